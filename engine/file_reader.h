@@ -1,0 +1,58 @@
+// Reading the file to print: 8-bit bytes through a buffer.
+//
+// Get has an inline fast path over the buffer the reader filled last, so the
+// formatter pays no call and no system call per byte.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vorn {
+
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // The next byte (0 to 255), or -1 at the end of the file. Raises
+  // EInOutError "Cannot read ..." when reading fails.
+  int Get() {
+    if (next_ != end_) return static_cast<unsigned char>(*next_++);
+    return Refill();
+  }
+
+  virtual void Close() noexcept = 0;
+
+ protected:
+  // Reads more into a buffer, hands it over with SetData and returns its
+  // first byte; -1 at the end of the file.
+  virtual int Refill() = 0;
+
+  // After SetData(begin, end), Get returns the bytes of [begin, end).
+  void SetData(const char* begin, const char* end) {
+    next_ = begin;
+    end_ = end;
+  }
+
+ private:
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
+};
+
+class FileOpener {
+ public:
+  virtual ~FileOpener() = default;
+  // Raises EInOutError "Cannot open " + path + ": " + reason.
+  virtual std::unique_ptr<FileReader> Open(const std::string& path) = 0;
+};
+
+// Opens files on disk: without blocking (a FIFO never hangs the program),
+// regular files only.
+class PosixFileOpener final : public FileOpener {
+ public:
+  std::unique_ptr<FileReader> Open(const std::string& path) override;
+};
+
+}  // namespace vorn

@@ -1,0 +1,49 @@
+// Print to file: a spooler whose "printer" is an output file.
+//
+// A regular or new target is written to a temporary file in its folder and
+// renamed over it when the document ends, so a failed listing never destroys
+// an existing file and never leaves half a file. A target that exists and is
+// not a regular file (/dev/null, /dev/full, a FIFO) is written in place,
+// never created, truncated or removed.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "spooler.h"
+
+namespace vorn {
+
+class FileSpooler final : public Spooler {
+ public:
+  FileSpooler();
+  ~FileSpooler() override;
+
+  // The printer name is the output file's path.
+  bool OpenPrinter(const std::string& path) override;
+  bool StartDoc(const std::string& documentName) override;
+  bool StartPage() override { return true; }
+  bool EndPage() override { return true; }
+  bool EndDoc() override;
+  void ClosePrinter() override;
+  void Abandon() override;
+
+ protected:
+  bool WriteSlow(const char* data, std::int32_t count) override;
+
+ private:
+  void OpenInPlace();
+  void OpenTemporary();
+  // Writes all bytes to the file; false with errno set on failure.
+  bool WriteAll(const char* data, std::size_t size);
+  bool Flush();
+  [[noreturn]] void RaiseWriteError(const char* operation, int err);
+
+  std::string path_;
+  std::string target_;     // what the temporary file is renamed to
+  std::string temporary_;  // empty when writing in place
+  int fd_ = -1;
+  std::array<char, 64 * 1024> buffer_;
+};
+
+}  // namespace vorn

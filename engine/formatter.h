@@ -1,0 +1,40 @@
+// The listing formatter: one text file as one raw print job, with page
+// headers, line numbers, wrapped long lines and the bar overlay.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "clock.h"
+#include "file_reader.h"
+#include "listing_options.h"
+#include "printer_list.h"
+#include "spooler.h"
+
+namespace vorn {
+
+// What the engine needs of the platform; the programs and the tests plug in
+// their own.
+struct ListingPlatform {
+  const PrinterList& printers;  // resolves ListingOptions::PrinterIndex
+  Spooler& printerSpooler;      // opens printers by name
+  const Clock& clock;
+  FileOpener& files;
+};
+
+// Where a listing goes: the printer at PrinterIndex, or an output file (then
+// the printer list is not consulted at all).
+struct ListingDestination {
+  std::optional<std::string> outputFile;
+};
+
+inline constexpr const char* kDocumentName = "VornPrint Job";
+
+// Prints the file at path as one listing. layout must hold the three fields
+// of the layout table; the rest is derived here. On failure the file is
+// closed and the job abandoned before the exception passes on unchanged.
+void VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
+                     const ListingPlatform& platform,
+                     const ListingDestination& destination = {});
+
+}  // namespace vorn

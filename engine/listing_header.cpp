@@ -1,0 +1,95 @@
+#include "listing_header.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vorn {
+namespace {
+
+constexpr std::size_t kPathLimit = 30;
+constexpr std::int64_t kShortenedLength = 28;
+constexpr const char* kEllipsis = "...";
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Inserts text in front of the byte at 1-based position; a position below 1
+// counts as 1 and one past the end appends.
+void InsertAt(std::string& line, const std::string& text, std::int64_t position) {
+  std::int64_t index = std::clamp<std::int64_t>(position - 1, 0,
+                                                static_cast<std::int64_t>(line.size()));
+  line.insert(static_cast<std::size_t>(index), text);
+}
+
+std::string LocaleName(const char* format, const std::tm& when) {
+  char name[128];
+  std::size_t length = std::strftime(name, sizeof name, format, &when);
+  return std::string(name, length);
+}
+
+}  // namespace
+
+std::string ShortenPath(const std::string& path) {
+  if (std::none_of(path.begin(), path.end(), IsSeparator)) return {};
+  if (path.size() < kPathLimit) return path;
+  // The last separator before the final byte. When the only one is the final
+  // byte itself, that one starts the tail: the result keeps the head of the
+  // path, "..." and the separator, 28 bytes like any other shortened path.
+  std::size_t cut = path.size() - 1;
+  for (std::size_t i = path.size() - 1; i-- > 0;) {
+    if (IsSeparator(path[i])) {
+      cut = i;
+      break;
+    }
+  }
+  std::string tail = path.substr(cut);
+  std::int64_t headLength = kShortenedLength - 3 - static_cast<std::int64_t>(tail.size());
+  std::string head = headLength > 0 ? path.substr(0, static_cast<std::size_t>(headLength)) : "";
+  return head + kEllipsis + tail;
+}
+
+std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
+  int hour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
+  const char* marker = when.tm_hour < 12 ? "AM" : "PM";
+  char clock[32];
+  if (variant == ListingVariant::Window)
+    std::snprintf(clock, sizeof clock, ", %04d at %d:%02d %s", when.tm_year + 1900, hour12,
+                  when.tm_min, marker);
+  else
+    std::snprintf(clock, sizeof clock, ", %04d,  at  %02d:%02d %s", when.tm_year + 1900,
+                  hour12, when.tm_min, marker);
+  std::string date = variant == ListingVariant::Console ? " " : "";
+  date += LocaleName("%A", when) + ", " + LocaleName("%B", when) + " " +
+          std::to_string(when.tm_mday) + clock;
+  return date;
+}
+
+HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
+                             std::int32_t columns) {
+  HeaderLine header;
+  header.text.assign(static_cast<std::size_t>(std::max(columns, 0)), ' ');
+  const std::string filePart = "  File: " + ShortenPath(path);
+  InsertAt(header.text, filePart, 1);
+  std::int64_t position =
+      std::max<std::int64_t>(columns / 2 - static_cast<std::int64_t>(date.size()) / 2, 1);
+  // A file part that reaches the date's column would have the date inserted
+  // into it; the date then follows the file part after one blank instead.
+  const auto filePartLength = static_cast<std::int64_t>(filePart.size());
+  if (filePartLength >= position) position = filePartLength + 2;
+  InsertAt(header.text, date, position);
+  header.dateEnd = position + static_cast<std::int64_t>(date.size()) - 1;
+  return header;
+}
+
+std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
+                              std::int32_t columns, bool landscape) {
+  const std::string label = "Page " + std::to_string(pageNumber);
+  std::int64_t position = columns - static_cast<std::int64_t>(label.size()) + (landscape ? 0 : 1);
+  // A date pushed right by a long file part may reach the label's column; the
+  // label then follows the date after one blank, so neither is cut apart.
+  position = std::max(position, header.dateEnd + 2);
+  std::string pageHeader = header.text;
+  InsertAt(pageHeader, label, position);
+  return pageHeader;
+}
+
+}  // namespace vorn

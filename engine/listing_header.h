@@ -1,0 +1,36 @@
+// The header line of a listing page: the file's shortened path, the date and
+// time of printing, and the page label.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "listing_options.h"
+
+namespace vorn {
+
+// The file part shown in the header: the path itself when shorter than 30
+// bytes, else a 28-byte form with "..." before the last path component.
+std::string ShortenPath(const std::string& path);
+
+// The date and time in the variant's pattern, with the locale's weekday and
+// month names.
+std::string FormatListingDate(ListingVariant variant, const std::tm& when);
+
+// The header text of one listing, composed once; each page inserts its label.
+struct HeaderLine {
+  std::string text;
+  // 1-based column of the date's last byte.
+  std::int64_t dateEnd = 0;
+};
+
+HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
+                             std::int32_t columns);
+
+// The header of page pageNumber: the label "Page N" ends in the last column
+// (portrait) or the one before it (landscape).
+std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
+                              std::int32_t columns, bool landscape);
+
+}  // namespace vorn

@@ -1,0 +1,66 @@
+#include "listing_options.h"
+
+#include <string>
+
+#include "uprnraw.h"
+
+namespace vorn {
+namespace {
+
+struct TableRow {
+  std::int32_t columns, pageLengthHalfInches, barWidthHalfInches;
+};
+
+constexpr TableRow kCompressedPortrait{133, 20, 16};
+constexpr TableRow kCompressedLandscape{176, 15, 21};
+constexpr TableRow kFullPortrait{80, 20, 16};
+constexpr TableRow kFullLandscape{105, 15, 21};
+
+void Send(const std::string& bytes) {
+  UPrnRaw::WriteData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+
+const char* WindowFontCommand(const ListingOptions& o) {
+  if (o.LinePrinterFont) {
+    if (o.IbmSymbolSet)
+      return o.Compressed ? "\x1b(10U\x1b(s0p16.67h8.5v0s0b0T"
+                          : "\x1b(10U\x1b(s0p10h8.5v0s0b0T";
+    return o.Compressed ? "\x1b(8U\x1b(s0p16.67h8.5v0s0b0T"
+                        : "\x1b(8U\x1b(s0p10h8.5v0s0b0T";
+  }
+  if (o.IbmSymbolSet) return o.Compressed ? "\x1b(10U\x1b(s0p16.67H" : "\x1b(10U";
+  return o.Compressed ? "\x1b(8U\x1b(s0p16.67H" : "\x1b(8U";
+}
+
+}  // namespace
+
+void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout) {
+  const TableRow& row = compressed ? (landscape ? kCompressedLandscape : kCompressedPortrait)
+                                   : (landscape ? kFullLandscape : kFullPortrait);
+  layout.Columns = row.columns;
+  layout.PageLengthHalfInches = row.pageLengthHalfInches;
+  layout.BarWidthHalfInches = row.barWidthHalfInches;
+}
+
+void DeriveLayout(ListingOptions& options, PageLayout& layout) {
+  if (options.Variant == ListingVariant::Console && options.LinesPerInch == 6 &&
+      options.BarHeight != 1)
+    options.BarHeight = 3;
+  layout.LinePitch = 720 / options.LinesPerInch;
+  layout.LinesPerPage = (layout.PageLengthHalfInches * options.LinesPerInch) / 2;
+  layout.BarWidthDots = (layout.BarWidthHalfInches * 300) / 2;
+}
+
+void SendPreamble(const ListingOptions& options) {
+  Send("\x1b" "E");
+  if (options.Landscape) Send("\x1b&l1O");
+  Send("\x1b&l" + std::to_string(options.LinesPerInch) + "D");
+  if (options.Variant == ListingVariant::Window) {
+    Send(WindowFontCommand(options));
+    return;
+  }
+  if (options.IbmSymbolSet) Send("\x1b(10U");
+  if (options.Compressed) Send("\x1b(s0p16.66H");
+}
+
+}  // namespace vorn

@@ -1,0 +1,61 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "file_reader.h"
+#include "vorn_error.h"
+
+namespace vorn {
+namespace {
+
+class PosixFileReader final : public FileReader {
+ public:
+  PosixFileReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFileReader() override { Close(); }
+
+  void Close() noexcept override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ protected:
+  int Refill() override {
+    if (fd_ < 0) return -1;
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) RaiseInOutError("Cannot read " + path_ + ": " + SystemReason(errno));
+    if (got == 0) return -1;
+    SetData(buffer_.data(), buffer_.data() + got);
+    return Get();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+  std::array<char, 64 * 1024> buffer_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReader> PosixFileOpener::Open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) RaiseInOutError("Cannot open " + path + ": " + SystemReason(errno));
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    int err = errno;
+    ::close(fd);
+    RaiseInOutError("Cannot open " + path + ": " + SystemReason(err));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    RaiseInOutError("Cannot open " + path + ": Not a regular file");
+  }
+  return std::make_unique<PosixFileReader>(fd, path);
+}
+
+}  // namespace vorn

@@ -1,0 +1,76 @@
+// The platform's print spooler, as the raw spool job sees it.
+//
+// Each call stands for one spooler call of a raw print job: open a printer
+// by name, start a raw document and its page, write bytes, end the page and
+// the document, close. A layer may raise its own VornError where it can say
+// more than "failed" (a file that cannot be created, a server that cannot be
+// reached); otherwise it answers false and the raw spool job words the error.
+//
+// Writes have an inline fast path: a layer that joins writes (CUPS, file)
+// hands the base class a buffer, and a write that fits is a copy, with no
+// virtual call and no system call. A layer without a buffer (the tests'
+// recording spooler) sees every write as its own WriteSlow call.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace vorn {
+
+class Spooler {
+ public:
+  virtual ~Spooler() = default;
+  Spooler() = default;
+  Spooler(const Spooler&) = delete;
+  Spooler& operator=(const Spooler&) = delete;
+
+  // OpenPrinter: false when the spooler knows no printer of that name.
+  virtual bool OpenPrinter(const std::string& printerName) = 0;
+  // StartDocPrinter with data type RAW: false when the document is refused.
+  virtual bool StartDoc(const std::string& documentName) = 0;
+  virtual bool StartPage() = 0;
+  virtual bool EndPage() = 0;
+  // EndDocPrinter: flushes what is buffered; false when the spooler refuses
+  // the data or the document.
+  virtual bool EndDoc() = 0;
+  // ClosePrinter: releases the printer and everything the job holds.
+  virtual void ClosePrinter() = 0;
+  // Ends an open document without printing it (cancels the job, removes the
+  // half-written file) and releases the printer.
+  virtual void Abandon() = 0;
+
+  // WritePrinter: passes the bytes on unchanged; false when refused.
+  bool Write(const char* data, std::int32_t count) {
+    if (count > 0 && static_cast<std::size_t>(count) <=
+                          static_cast<std::size_t>(bufferEnd_ - bufferNext_)) {
+      std::memcpy(bufferNext_, data, static_cast<std::size_t>(count));
+      bufferNext_ += count;
+      return true;
+    }
+    return WriteSlow(data, count);
+  }
+
+ protected:
+  // Called when a write does not fit the buffer (or there is none). A
+  // buffering layer flushes and then takes the bytes.
+  virtual bool WriteSlow(const char* data, std::int32_t count) = 0;
+
+  // The buffer that Write fills; an empty range turns the fast path off.
+  void SetBuffer(char* begin, char* end) {
+    bufferBegin_ = bufferNext_ = begin;
+    bufferEnd_ = end;
+  }
+  char* BufferBegin() const { return bufferBegin_; }
+  std::size_t BufferedBytes() const {
+    return static_cast<std::size_t>(bufferNext_ - bufferBegin_);
+  }
+  void DiscardBuffered() { bufferNext_ = bufferBegin_; }
+
+ private:
+  char* bufferBegin_ = nullptr;
+  char* bufferNext_ = nullptr;
+  char* bufferEnd_ = nullptr;
+};
+
+}  // namespace vorn

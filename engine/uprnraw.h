@@ -1,0 +1,39 @@
+// UPrnRaw: one raw print job at a time, process-wide.
+//
+// The whole state of the unit is PrinterHandle: the spooler whose printer is
+// open, or none. StartJob sets it, EndJob and AbandonJob clear it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "spooler.h"
+
+namespace vorn::UPrnRaw {
+
+namespace detail {
+// The open printer's spooler; null while no job is open.
+inline Spooler* printerHandle = nullptr;
+[[noreturn]] void RaiseNoJob();
+[[noreturn]] void RaiseWriteFailed();
+}  // namespace detail
+
+// Opens printerName on spooler and starts a raw document with its one page.
+void StartJob(Spooler& spooler, const std::string& printerName,
+              const std::string& documentName);
+
+// Sends count bytes to the open job, unchanged: one spooler write.
+inline void WriteData(const char* data, std::int32_t count) {
+  Spooler* handle = detail::printerHandle;
+  if (handle == nullptr) detail::RaiseNoJob();
+  if (!handle->Write(data, count)) detail::RaiseWriteFailed();
+}
+
+void EndPage();
+void EndJob();
+// Ends an open job without printing it; does nothing without one.
+void AbandonJob() noexcept;
+
+inline bool JobOpen() { return detail::printerHandle != nullptr; }
+
+}  // namespace vorn::UPrnRaw

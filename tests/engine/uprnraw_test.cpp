@@ -1,0 +1,120 @@
+// The raw spool job's state table: every operation in every state, and the
+// failure rows.
+#include <gtest/gtest.h>
+
+#include "recording_spooler.h"
+#include "uprnraw.h"
+#include "vorn_error.h"
+
+namespace vorn {
+namespace {
+
+using testing::RecordingSpooler;
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const VornError& e) {
+    EXPECT_EQ(e.TypeName(), "Exception");
+    return e.what();
+  }
+  return "";
+}
+
+void Write(const std::string& bytes) {
+  UPrnRaw::WriteData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+
+class UPrnRawTest : public ::testing::Test {
+ protected:
+  void TearDown() override { UPrnRaw::AbandonJob(); }
+  RecordingSpooler spooler;
+};
+
+TEST_F(UPrnRawTest, IdleRefusesWritesAndIgnoresEnds) {
+  EXPECT_EQ(MessageOf([] { Write("x"); }), "no print job @ WriteData");
+  UPrnRaw::EndPage();
+  UPrnRaw::EndJob();
+  UPrnRaw::EndJob();
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_TRUE(spooler.calls.empty());
+}
+
+TEST_F(UPrnRawTest, FullJobMakesTheSpoolerCallsInOrder) {
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  Write("ab");
+  Write("");
+  UPrnRaw::EndPage();
+  UPrnRaw::EndJob();
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_EQ(spooler.writes, (std::vector<std::string>{"ab", ""}));
+  EXPECT_EQ(spooler.calls,
+            (std::vector<std::string>{"Open:Laser", "StartDoc:VornPrint Job", "StartPage",
+                                      "EndPage", "EndPage", "EndDoc", "Close"}));
+}
+
+TEST_F(UPrnRawTest, SecondStartJobLeavesTheFirstJobUsable) {
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  RecordingSpooler other;
+  EXPECT_EQ(MessageOf([&] { UPrnRaw::StartJob(other, "Other", "Doc"); }),
+            "StartJob already called @ StartJob");
+  EXPECT_TRUE(other.calls.empty());
+  Write("still");
+  UPrnRaw::EndJob();
+  EXPECT_EQ(spooler.Bytes(), "still");
+  EXPECT_EQ(spooler.completedDocuments, 1);
+}
+
+TEST_F(UPrnRawTest, UnknownPrinterLeavesTheUnitIdleAndRetryable) {
+  spooler.knownPrinters = {"Laser"};
+  EXPECT_EQ(MessageOf([&] { UPrnRaw::StartJob(spooler, "No Such", "VornPrint Job"); }),
+            "OpenPrinter()=False @ StartJob with PrinterName:'No Such'");
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_EQ(MessageOf([] { Write("x"); }), "no print job @ WriteData");
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  EXPECT_TRUE(UPrnRaw::JobOpen());
+}
+
+TEST_F(UPrnRawTest, RefusedDocumentIsReportedAndReleased) {
+  spooler.refuseDocument = true;
+  EXPECT_EQ(MessageOf([&] { UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job"); }),
+            "StartDocPrinter() API failed @ StartJob");
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_FALSE(spooler.open);
+}
+
+TEST_F(UPrnRawTest, RefusedWriteKeepsTheJobOpen) {
+  spooler.failAtWrite = 2;
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  Write("one");
+  EXPECT_EQ(MessageOf([] { Write("two"); }), "WritePrinter() API failed @ WriteData");
+  EXPECT_TRUE(UPrnRaw::JobOpen());
+  spooler.failAtWrite = 0;
+  Write("three");
+  UPrnRaw::EndJob();
+  EXPECT_EQ(spooler.Bytes(), "onethree");
+}
+
+TEST_F(UPrnRawTest, RefusedEndOfDocumentIsReportedAndTheJobAbandoned) {
+  spooler.failAtEndDoc = true;
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  EXPECT_EQ(MessageOf([] { UPrnRaw::EndJob(); }), "EndDocPrinter() API failed @ EndJob");
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_EQ(spooler.abandoned, 1);
+}
+
+TEST_F(UPrnRawTest, AbandonJobCancelsAnOpenJobAndIsHarmlessWithout) {
+  UPrnRaw::AbandonJob();
+  EXPECT_TRUE(spooler.calls.empty());
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  Write("half");
+  UPrnRaw::AbandonJob();
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_EQ(spooler.abandoned, 1);
+  EXPECT_EQ(spooler.completedDocuments, 0);
+  UPrnRaw::StartJob(spooler, "Other", "VornPrint Job");
+  EXPECT_EQ(spooler.printerName, "Other");
+}
+
+}  // namespace
+}  // namespace vorn

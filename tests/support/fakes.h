@@ -1,0 +1,55 @@
+// Fixed platform parts for tests: a printer list, a clock and in-memory files.
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "file_reader.h"
+#include "printer_list.h"
+
+namespace vorn::testing {
+
+class FixedPrinterList final : public PrinterList {
+ public:
+  std::vector<std::string> names;
+  int defaultIndex = -1;  // -1: no default printer
+  std::optional<std::string> listError;  // an EPrinter message for DefaultIndex
+
+  FixedPrinterList() = default;
+  FixedPrinterList(std::vector<std::string> n, int d) : names(std::move(n)), defaultIndex(d) {}
+
+  int Count() const override { return static_cast<int>(names.size()); }
+  std::string Name(int index) const override;
+  int DefaultIndex() const override;
+};
+
+class FixedClock final : public Clock {
+ public:
+  std::tm when{};
+  // year, month 1-12, day, hour, minute; weekday computed.
+  FixedClock(int year, int month, int day, int hour, int minute);
+  std::tm Now() const override { return when; }
+};
+
+// Files held in memory. A file can be made to fail at open, or at the read
+// that would go past failAfter bytes. Reads come in small pieces so that the
+// refill path is exercised.
+class MemoryFileOpener final : public FileOpener {
+ public:
+  struct File {
+    std::string bytes;
+    std::optional<std::string> openError;     // the reason, e.g. "Permission denied"
+    std::optional<std::size_t> failAfter;     // a read past this many bytes fails
+  };
+  std::map<std::string, File> files;
+  std::size_t chunkSize = 7;
+  int openReaders = 0;  // readers open now
+
+  std::unique_ptr<FileReader> Open(const std::string& path) override;
+};
+
+}  // namespace vorn::testing

@@ -1,0 +1,72 @@
+#include "recording_spooler.h"
+
+namespace vorn::testing {
+
+bool RecordingSpooler::OpenPrinter(const std::string& name) {
+  calls.push_back("Open:" + name);
+  if (!knownPrinters.empty() && !knownPrinters.contains(name)) return false;
+  printerName = name;
+  open = true;
+  return true;
+}
+
+bool RecordingSpooler::StartDoc(const std::string& name) {
+  calls.push_back("StartDoc:" + name);
+  if (refuseDocument) return false;
+  documentName = name;
+  documentStarted = true;
+  return true;
+}
+
+bool RecordingSpooler::StartPage() {
+  calls.push_back("StartPage");
+  return true;
+}
+
+bool RecordingSpooler::EndPage() {
+  calls.push_back("EndPage");
+  return true;
+}
+
+bool RecordingSpooler::EndDoc() {
+  calls.push_back("EndDoc");
+  if (failAtEndDoc) return false;
+  documentStarted = false;
+  ++completedDocuments;
+  return true;
+}
+
+void RecordingSpooler::ClosePrinter() {
+  calls.push_back("Close");
+  open = false;
+}
+
+void RecordingSpooler::Abandon() {
+  calls.push_back("Abandon");
+  ++abandoned;
+  documentStarted = false;
+  open = false;
+}
+
+bool RecordingSpooler::WriteSlow(const char* data, std::int32_t count) {
+  if (failAtWrite != 0 && static_cast<int>(writes.size()) + 1 == failAtWrite) return false;
+  writes.emplace_back(data, static_cast<std::size_t>(count));
+  return true;
+}
+
+std::string RecordingSpooler::Bytes() const {
+  std::string all;
+  for (const auto& w : writes) all += w;
+  return all;
+}
+
+void RecordingSpooler::Reset() {
+  writes.clear();
+  calls.clear();
+  printerName.clear();
+  documentName.clear();
+  open = documentStarted = false;
+  abandoned = completedDocuments = 0;
+}
+
+}  // namespace vorn::testing
