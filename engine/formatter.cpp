@@ -1,7 +1,6 @@
 #include "formatter.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -93,22 +92,10 @@ class ListingState {
     pageHeader_ += kLineEnd;
   }
 
-  void NextLineNumber() {
-    ++lineNumber_;
-    char digits[24];
-    char* digitsEnd = std::to_chars(digits, digits + sizeof digits, lineNumber_).ptr;
-    const auto length = static_cast<int>(digitsEnd - digits);
-    char* out = prefix_.data();
-    for (int i = length; i < 6; ++i) *out++ = ' ';
-    *out++ = ' ';
-    for (const char* d = digits; d != digitsEnd; ++d) *out++ = *d;
-    *out++ = ':';
-    *out++ = ' ';
-    prefixLength_ = static_cast<std::size_t>(out - prefix_.data());
-  }
+  void NextLineNumber() { prefixLength_ = FormatLinePrefix(++lineNumber_, prefix_); }
 
  private:
-  std::string_view LinePrefix() const { return {prefix_.data(), prefixLength_}; }
+  std::string_view LinePrefix() const { return {prefix_, prefixLength_}; }
 
   // The next input byte, or -1 once the file or a byte 26 has ended it;
   // nothing is read after that.
@@ -172,7 +159,7 @@ class ListingState {
   // Counted in 64 bits: a file of more than 2^31 lines keeps its numbers.
   std::int64_t pageNumber_ = 0;
   std::int64_t lineNumber_ = 0;
-  std::array<char, 32> prefix_{};
+  char prefix_[kLinePrefixCapacity] = {};
   std::size_t prefixLength_ = 0;
   std::int32_t column_ = 0;
   std::int32_t pageLine_ = 0;

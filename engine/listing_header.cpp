@@ -1,6 +1,7 @@
 #include "listing_header.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace vorn {
@@ -90,6 +91,18 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
   return pageHeader;
+}
+
+std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {
+  char digits[24];
+  char* digitsEnd = std::to_chars(digits, digits + sizeof digits, lineNumber).ptr;
+  char* next = out;
+  for (auto length = digitsEnd - digits; length < 6; ++length) *next++ = ' ';
+  *next++ = ' ';
+  for (const char* d = digits; d != digitsEnd; ++d) *next++ = *d;
+  *next++ = ':';
+  *next++ = ' ';
+  return static_cast<std::size_t>(next - out);
 }
 
 }  // namespace vorn

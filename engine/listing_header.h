@@ -33,4 +33,9 @@ HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
 std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
                               std::int32_t columns, bool landscape);
 
+// The prefix of a source line: the number right-aligned in 7 bytes (wider
+// when it has more than six digits), then ": ". Returns its length.
+inline constexpr std::size_t kLinePrefixCapacity = 32;
+std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]);
+
 }  // namespace vorn

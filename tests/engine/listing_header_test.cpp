@@ -1,1 +1,130 @@
+// Header composition: shortened paths, both date patterns, the page label.
 #include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "fakes.h"
+#include "listing_header.h"
+
+namespace vorn {
+namespace {
+
+TEST(ShortenPathTest, Table) {
+  struct Case {
+    std::string path, expected;
+  };
+  const Case cases[] = {
+      {"C:\\SRC\\MAIN.TXT", "C:\\SRC\\MAIN.TXT"},
+      {"MAIN.TXT", ""},
+      {"C:\\Program Files\\Some Dir\\File.txt", "C:\\Program Files...\\File.txt"},
+      {"C:\\Projects\\Listing\\Source\\Main.txt", "C:\\Projects\\List...\\Main.txt"},
+      {"C:\\x\\" + std::string(40, 'n'), "...\\" + std::string(40, 'n')},
+      // Linux paths: "/" separates as well.
+      {"/home/ann/notes.txt", "/home/ann/notes.txt"},
+      {"/home/ann/projects/listing/src/main.c", "/home/ann/projects.../main.c"},
+      {"/home/ann/a\\b/very/long/name.txt", "/home/ann/a\\b/ve.../name.txt"},
+      // The only separator is the last byte: the head of the path, "..." and
+      // the separator, 28 bytes.
+      {"C:" + std::string(30, 'd') + "\\", "C:" + std::string(22, 'd') + "...\\"},
+      {std::string(28, 'x') + "/", std::string(28, 'x') + "/"},
+      {std::string(29, 'x') + "/", std::string(24, 'x') + ".../"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortenPath(c.path), c.expected) << c.path;
+}
+
+TEST(ListingDateTest, BothPatternsAroundTheClock) {
+  std::setlocale(LC_ALL, "C");
+  struct Case {
+    int hour, minute;
+    const char* window;
+    const char* console;
+  };
+  const Case cases[] = {
+      {14, 7, "Wednesday, March 5, 2003 at 2:07 PM",
+       " Wednesday, March 5, 2003,  at  02:07 PM"},
+      {0, 0, "Wednesday, March 5, 2003 at 12:00 AM",
+       " Wednesday, March 5, 2003,  at  12:00 AM"},
+      {12, 59, "Wednesday, March 5, 2003 at 12:59 PM",
+       " Wednesday, March 5, 2003,  at  12:59 PM"},
+      {9, 30, "Wednesday, March 5, 2003 at 9:30 AM",
+       " Wednesday, March 5, 2003,  at  09:30 AM"},
+  };
+  for (const auto& c : cases) {
+    testing::FixedClock clock(2003, 3, 5, c.hour, c.minute);
+    EXPECT_EQ(FormatListingDate(ListingVariant::Window, clock.Now()), c.window);
+    EXPECT_EQ(FormatListingDate(ListingVariant::Console, clock.Now()), c.console);
+  }
+}
+
+TEST(HeaderTest, WorkedExampleOf133Columns) {
+  const std::string date = "Wednesday, March 5, 2003 at 2:07 PM";
+  HeaderLine header = ComposeHeaderLine("C:\\Projects\\Listing\\Source\\Main.txt", date, 133);
+  std::string page1 = ComposePageHeader(header, 1, 133, false);
+  ASSERT_EQ(page1.size(), 210u);
+  std::string expected(210, ' ');
+  expected.replace(2, 34, "File: C:\\Projects\\List...\\Main.txt");
+  expected.replace(48, 35, date);
+  expected.replace(127, 6, "Page 1");
+  EXPECT_EQ(page1, expected);
+}
+
+TEST(HeaderTest, PageLabelEndsInTheSameColumnForEveryLength) {
+  HeaderLine header = ComposeHeaderLine("/a/b.txt", "DATE", 80);
+  struct Case {
+    int page;
+    bool landscape;
+    std::size_t lastColumn;  // 1-based
+  };
+  const Case cases[] = {{1, false, 80}, {9, false, 80}, {10, false, 80}, {1234, false, 80},
+                        {9, true, 79},  {10, true, 79}};
+  for (const auto& c : cases) {
+    std::string line = ComposePageHeader(header, c.page, 80, c.landscape);
+    std::string label = "Page " + std::to_string(c.page);
+    EXPECT_EQ(line.substr(c.lastColumn - label.size(), label.size()), label);
+    EXPECT_EQ(line.size(), 80 + 8 + 8 + 4 + label.size());
+  }
+}
+
+TEST(HeaderTest, LongFilePartKeepsPathDateAndLabelApart) {
+  // At 80 columns a 28-byte shortened path (36 with "  File: ") reaches the
+  // date's column 20 of the console pattern.
+  const std::string date = " Wednesday, March 5, 2003,  at  02:07 PM";
+  const std::string path = "/home/ann/projects/listing/src/main.c";
+  HeaderLine header = ComposeHeaderLine(path, date, 80);
+  std::string line = ComposePageHeader(header, 1, 80, false);
+  const std::string filePart = "  File: /home/ann/projects.../main.c";
+  EXPECT_EQ(line.substr(0, filePart.size() + 1), filePart + " ");
+  EXPECT_EQ(line.substr(filePart.size() + 1, date.size()), date);
+  // The label follows the date after one blank, as it cannot end in column 80.
+  std::size_t dateEnd = filePart.size() + 1 + date.size();
+  EXPECT_EQ(line.substr(dateEnd, 7), " Page 1");
+  // Window pattern, shorter date: everything fits and the label is in place.
+  const std::string windowDate = "Wednesday, March 5, 2003 at 2:07 PM";
+  line = ComposePageHeader(ComposeHeaderLine(path, windowDate, 80), 1, 80, false);
+  EXPECT_EQ(line.substr(filePart.size() + 1, windowDate.size()), windowDate);
+  EXPECT_EQ(line.substr(74, 6), "Page 1");
+}
+
+TEST(HeaderTest, DateStaysAtItsColumnUntilTheFilePartReachesIt) {
+  // 64 columns and a 4-byte date: the date's column p is 32 - 2 = 30.
+  struct Case {
+    std::size_t pathLength;
+    std::size_t dateColumn;  // 1-based
+  };
+  const Case cases[] = {
+      {21, 30},  // file part of 29 bytes (p - 1): the date follows directly
+      {22, 32},  // file part of 30 bytes reaches p: one blank, then the date
+      {29, 39},
+  };
+  for (const auto& c : cases) {
+    std::string path = "/ab/" + std::string(c.pathLength - 4, 'z');
+    std::string filePart = "  File: " + path;
+    HeaderLine header = ComposeHeaderLine(path, "DATE", 64);
+    EXPECT_EQ(header.text.substr(0, filePart.size()), filePart);
+    EXPECT_EQ(header.text.substr(c.dateColumn - 1, 4), "DATE") << c.pathLength;
+    EXPECT_EQ(header.text.find_first_not_of(' ', filePart.size()), c.dateColumn - 1);
+  }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -61,6 +61,9 @@ std::string RecordingSpooler::Bytes() const {
 }
 
 void RecordingSpooler::Reset() {
+  knownPrinters.clear();
+  refuseDocument = failAtEndDoc = false;
+  failAtWrite = 0;
   writes.clear();
   calls.clear();
   printerName.clear();

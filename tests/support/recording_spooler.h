@@ -38,6 +38,7 @@ class RecordingSpooler final : public Spooler {
 
   // All written bytes joined, as the printer would receive them.
   std::string Bytes() const;
+  // Forgets what was seen and every failure asked for.
   void Reset();
 
  protected:
