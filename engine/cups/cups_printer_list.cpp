@@ -1,0 +1,51 @@
+#include "cups_printer_list.h"
+
+#include "cups_server.h"
+#include "vorn_error.h"
+
+namespace vorn {
+namespace {
+
+std::string LpstatName(const cups_dest_t& dest) {
+  std::string name = dest.name;
+  if (dest.instance != nullptr) name += std::string("/") + dest.instance;
+  return name;
+}
+
+}  // namespace
+
+CupsPrinterList::CupsPrinterList() {
+  HttpConnection http = ConnectToPrintServer(readError_);
+  if (!http) return;
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(http.get(), &dests);
+  // A server without printers answers "not found"; that is an empty list.
+  if (count == 0 && cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
+      cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    readError_ = UnreachableServerMessage(cupsLastErrorString());
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!IsServerQueue(dests[i])) continue;
+    if (dests[i].is_default) defaultIndex_ = static_cast<int>(names_.size());
+    names_.push_back(LpstatName(dests[i]));
+  }
+  cupsFreeDests(count, dests);
+}
+
+std::string CupsPrinterList::Name(int index) const {
+  CheckPrinterIndex(*this, index);
+  return names_[static_cast<std::size_t>(index)];
+}
+
+int CupsPrinterList::DefaultIndex() const {
+  if (!readError_.empty()) RaisePrinterError(readError_);
+  if (defaultIndex_ < 0) RaisePrinterError("There is no default printer currently selected");
+  return defaultIndex_;
+}
+
+const PrinterList& CupsPrinters() {
+  static const CupsPrinterList printers;
+  return printers;
+}
+
+}  // namespace vorn

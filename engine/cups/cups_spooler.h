@@ -1,0 +1,52 @@
+// The raw spooler on CUPS: a printer is a destination of the print server,
+// and a document is a raw job (application/vnd.cups-raw), so the bytes reach
+// the printer unchanged.
+//
+// Writes are joined in a buffer and sent in large pieces, so a one-byte
+// write costs no system call; the printer receives the same byte sequence.
+// A job that is abandoned, or closed before its document was finished, is
+// cancelled on the server: nothing half-sent is left in the queue.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "cups_server.h"
+#include "spooler.h"
+
+namespace vorn {
+
+class CupsSpooler final : public Spooler {
+ public:
+  CupsSpooler();
+  ~CupsSpooler() override;
+
+  // printerName is a destination as lpstat names it: "queue" or
+  // "queue/instance". Raises EPrinter when the server cannot be reached.
+  bool OpenPrinter(const std::string& printerName) override;
+  bool StartDoc(const std::string& documentName) override;
+  // CUPS has no spooler pages.
+  bool StartPage() override { return true; }
+  bool EndPage() override { return true; }
+  bool EndDoc() override;
+  void ClosePrinter() override;
+  void Abandon() override;
+
+ protected:
+  bool WriteSlow(const char* data, std::int32_t count) override;
+
+ private:
+  bool Send(const char* data, std::size_t size);
+  bool Flush();
+  void CancelJob() noexcept;
+  void Release() noexcept;
+
+  HttpConnection http_;
+  cups_dest_t* dest_ = nullptr;
+  int jobId_ = 0;                // the job created and not yet finished; 0: none
+  bool documentOpen_ = false;    // the document takes data
+  std::array<char, 64 * 1024> buffer_;
+};
+
+}  // namespace vorn

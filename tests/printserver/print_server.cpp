@@ -1,0 +1,138 @@
+#include "print_server.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace vorn::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HttpClose {
+  void operator()(http_t* http) const noexcept { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+// Connects to the server at socket, whatever CUPS_SERVER says.
+Connection Connect(const std::string& socket) {
+  Connection http(httpConnect2(socket.c_str(), ippPort(), nullptr, AF_UNSPEC,
+                               HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr));
+  if (!http)
+    throw std::runtime_error("cannot connect to the test print server at " + socket + ": " +
+                             cupsLastErrorString());
+  return http;
+}
+
+std::string StateName(ipp_jstate_t state) {
+  switch (state) {
+    case IPP_JSTATE_PENDING: return "pending";
+    case IPP_JSTATE_HELD: return "held";
+    case IPP_JSTATE_PROCESSING: return "processing";
+    case IPP_JSTATE_STOPPED: return "stopped";
+    case IPP_JSTATE_CANCELED: return "canceled";
+    case IPP_JSTATE_ABORTED: return "aborted";
+    case IPP_JSTATE_COMPLETED: return "completed";
+  }
+  return "unknown";
+}
+
+// The completed job files of a queue (NNNNNN.bin), oldest first; a job still
+// being received is NNNNNN.bin.part and not among them.
+std::vector<fs::path> JobFiles(const fs::path& queueDir) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(queueDir, error))
+    if (entry.path().extension() == ".bin") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TestPrintServer TestPrintServer::FromEnvironment() {
+  const char* dir = std::getenv("VORN_TEST_PRINTSERVER_DIR");
+  if (dir == nullptr || *dir == '\0')
+    throw std::runtime_error(
+        "VORN_TEST_PRINTSERVER_DIR is not set: run this test under the printserver fixture");
+  return TestPrintServer(dir);
+}
+
+TestPrintServer::TestPrintServer(std::string dir) : dir_(std::move(dir)) {}
+
+std::vector<std::string> TestPrintServer::ReceivedJobs(const std::string& queue) const {
+  std::vector<std::string> jobs;
+  for (const auto& file : JobFiles(fs::path(dir_) / "printer" / queue))
+    jobs.push_back(ReadFile(file));
+  return jobs;
+}
+
+std::size_t TestPrintServer::ReceivedJobCount(const std::string& queue) const {
+  return JobFiles(fs::path(dir_) / "printer" / queue).size();
+}
+
+bool TestPrintServer::WaitForJobCount(const std::string& queue, std::size_t count,
+                                      std::chrono::milliseconds timeout) const {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (ReceivedJobCount(queue) >= count && PendingJobs().empty()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+std::vector<ServerJob> TestPrintServer::PendingJobs() const {
+  return Jobs(CUPS_WHICHJOBS_ACTIVE);
+}
+
+std::vector<ServerJob> TestPrintServer::FinishedJobs() const {
+  return Jobs(CUPS_WHICHJOBS_COMPLETED);
+}
+
+std::vector<ServerJob> TestPrintServer::Jobs(int which) const {
+  Connection http = Connect(SocketPath());
+  cups_job_t* jobs = nullptr;
+  int count = cupsGetJobs2(http.get(), &jobs, nullptr, 0, which);
+  if (count < 0)
+    throw std::runtime_error(std::string("cannot list the jobs: ") + cupsLastErrorString());
+  std::vector<ServerJob> result;
+  for (int i = 0; i < count; ++i)
+    result.push_back({jobs[i].id, jobs[i].dest, jobs[i].title ? jobs[i].title : "",
+                      StateName(jobs[i].state)});
+  cupsFreeJobs(count, jobs);
+  std::sort(result.begin(), result.end(),
+            [](const ServerJob& a, const ServerJob& b) { return a.id < b.id; });
+  return result;
+}
+
+void TestPrintServer::RejectJobs(const std::string& queue) const { SetAccepting(queue, false); }
+
+void TestPrintServer::AcceptJobs(const std::string& queue) const { SetAccepting(queue, true); }
+
+void TestPrintServer::SetAccepting(const std::string& queue, bool accepting) const {
+  Connection http = Connect(SocketPath());
+  ipp_t* request = ippNewRequest(accepting ? IPP_OP_CUPS_ACCEPT_JOBS : IPP_OP_CUPS_REJECT_JOBS);
+  std::string uri = "ipp://localhost/printers/" + queue;
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippDelete(cupsDoRequest(http.get(), request, "/admin/"));
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
+    throw std::runtime_error(std::string(accepting ? "cannot accept" : "cannot reject") +
+                             " jobs on " + queue + ": " + cupsLastErrorString());
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,78 @@
+// A client for tests of the test print server that the CTest fixtures
+// printserver and printserver_nodefault start: a private CUPS server whose
+// queues send every job to a loopback printer that keeps the bytes it
+// received, one file per job.
+//
+// Tests that use a fixture get CUPS_SERVER (the server's socket) and
+// VORN_TEST_PRINTSERVER_DIR (its directory) in their environment.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vorn::testing {
+
+// The queues, in the order CUPS lists them.
+inline constexpr const char* kAlphaRaw = "Alpha_Raw";        // raw; the default printer
+inline constexpr const char* kOfficeLaser = "Office_Laser";  // PCL laser driver
+inline constexpr const char* kPlotterRaw = "Plotter_Raw";    // raw
+inline constexpr const char* kRejectRaw = "Reject_Raw";      // raw; tests may reject jobs on it
+inline constexpr std::array<const char*, 4> kQueues = {kAlphaRaw, kOfficeLaser, kPlotterRaw,
+                                                       kRejectRaw};
+
+// A job as the print server reports it.
+struct ServerJob {
+  int id = 0;
+  std::string queue;
+  std::string title;  // the job's name
+  // "pending", "held", "processing", "stopped", "canceled", "aborted" or
+  // "completed".
+  std::string state;
+};
+
+class TestPrintServer {
+ public:
+  // The server of the fixture the test runs under (VORN_TEST_PRINTSERVER_DIR).
+  // Throws std::runtime_error when the variable is not set.
+  static TestPrintServer FromEnvironment();
+
+  explicit TestPrintServer(std::string dir);
+
+  const std::string& Dir() const { return dir_; }
+  // The server's socket, as CUPS_SERVER names it.
+  std::string SocketPath() const { return dir_ + "/cups.sock"; }
+
+  // The bytes of every job that the queue's printer has received completely,
+  // oldest first.
+  std::vector<std::string> ReceivedJobs(const std::string& queue) const;
+  std::size_t ReceivedJobCount(const std::string& queue) const;
+
+  // Waits, at most timeout, until the queue's printer has received count jobs
+  // (or more) completely and no job is pending on the server any more.
+  // False when the time ran out.
+  bool WaitForJobCount(const std::string& queue, std::size_t count,
+                       std::chrono::milliseconds timeout) const;
+
+  // Jobs of every queue that the server has not finished yet (pending, held,
+  // processing, stopped).
+  std::vector<ServerJob> PendingJobs() const;
+  // Jobs of every queue that the server has finished (completed, canceled,
+  // aborted), oldest first.
+  std::vector<ServerJob> FinishedJobs() const;
+
+  // The queue refuses new jobs (as cupsreject does) or takes them again (as
+  // cupsaccept does). Throws std::runtime_error when the server refuses.
+  void RejectJobs(const std::string& queue) const;
+  void AcceptJobs(const std::string& queue) const;
+
+ private:
+  std::vector<ServerJob> Jobs(int which) const;
+  void SetAccepting(const std::string& queue, bool accepting) const;
+
+  std::string dir_;
+};
+
+}  // namespace vorn::testing
