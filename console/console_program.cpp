@@ -1,0 +1,123 @@
+#include "console_program.h"
+
+#include <exception>
+#include <optional>
+
+#include "banner.h"
+#include "choose_file_name.h"
+#include "choose_printer.h"
+#include "console_lines.h"
+#include "error_report.h"
+#include "formatter.h"
+#include "list_printers.h"
+#include "listing_options.h"
+#include "output_file.h"
+#include "show_usage.h"
+#include "switches.h"
+#include "vorn_error.h"
+
+namespace vorn::console {
+namespace {
+
+// Stands in for the printer list when the listing goes to a file, which never
+// looks a printer up.
+class NoPrinters final : public PrinterList {
+ public:
+  int Count() const override { return 0; }
+  std::string Name(int index) const override {
+    CheckPrinterIndex(*this, index);
+    return {};
+  }
+  int DefaultIndex() const override { return 0; }
+};
+
+// The default printer, or the error that says why there is none. The error
+// waits: /listprinters, /help and a "/p:" choice work without a default.
+struct DefaultChoice {
+  std::optional<PrinterChoice> printer;
+  std::exception_ptr failure;
+};
+
+DefaultChoice AskDefaultPrinter(const PrinterList& printers) {
+  try {
+    return {DefaultPrinter(printers), nullptr};
+  } catch (const VornError&) {
+    return {std::nullopt, std::current_exception()};
+  }
+}
+
+// Picks the printer and announces where the listing goes; sets PrinterIndex.
+void AnnounceDestination(const Parameters& parameters, ConsoleContext& context,
+                         const std::optional<std::string>& outputFile,
+                         const DefaultChoice& defaultChoice, ListingOptions& options) {
+  if (outputFile) {
+    WriteLine(context.out, "Printing to file " + *outputFile);
+    return;
+  }
+  std::optional<PrinterChoice> chosen =
+      ChoosePrinter(parameters, context.printers(), defaultChoice.printer);
+  if (!chosen) std::rethrow_exception(defaultChoice.failure);
+  options.PrinterIndex = chosen->index;
+  WriteLine(context.out, "Printing on " + chosen->name + ", printer number " +
+                             std::to_string(chosen->index));
+}
+
+void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext& context,
+                const std::optional<std::string>& outputFile) {
+  if (outputFile) RefuseOutputOverInput(*outputFile, path);
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  // The user sees where the listing goes before the job starts.
+  context.out.flush();
+  NoPrinters noPrinters;
+  const PrinterList& printers = outputFile ? noPrinters : context.printers();
+  VornListProcess(path, options, layout,
+                  ListingPlatform{printers, context.printerSpooler, context.clock, context.files},
+                  ListingDestination{outputFile});
+}
+
+int MainSequence(const Parameters& parameters, ConsoleContext& context) {
+  ListingOptions options;
+  options.Variant = ListingVariant::Console;
+  const std::optional<std::string> outputFile = OutputFile(parameters);
+  DefaultChoice defaultChoice;
+  if (!outputFile) defaultChoice = AskDefaultPrinter(context.printers());
+
+  WriteBanner(context.out);
+  if (ListPrintersRequested(parameters)) {
+    ListPrinters(context.out, context.printers());
+    return 0;
+  }
+  if (HelpRequested(parameters)) {
+    ShowUsage(context.out);
+    return 0;
+  }
+  ApplyOptionSwitches(parameters, options);
+  AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
+
+  const std::string fileName = ChooseFileName(parameters, context.out, context.in);
+  WriteLine(context.out, "filename: " + fileName);
+  std::optional<std::string> found = LocateFile(fileName, context.searchPlaces);
+  if (!found) {
+    WriteLine(context.out, "Cannot locate " + fileName + ". Sorry.");
+    return 0;
+  }
+  WriteLine(context.out, "Found: " + *found);
+  PrintFound(*found, options, context, outputFile);
+  return 0;
+}
+
+}  // namespace
+
+int RunVornPrint(const Parameters& parameters, ConsoleContext& context) {
+  try {
+    const int status = MainSequence(parameters, context);
+    context.out.flush();
+    return status;
+  } catch (...) {
+    WriteErrorReport(context.out, std::current_exception(), context.moduleName);
+    return 1;
+  }
+}
+
+}  // namespace vorn::console

@@ -1,0 +1,38 @@
+// The console program's run: switches, printer choice, file name, file
+// search and one listing, with every error ending in the last-chance report.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "clock.h"
+#include "file_reader.h"
+#include "locate_file.h"
+#include "parameters.h"
+#include "printer_list.h"
+#include "spooler.h"
+
+namespace vorn::console {
+
+// What a run talks to. The program plugs in the console, CUPS and the disk;
+// tests plug in streams and fakes.
+struct ConsoleContext {
+  std::ostream& out;
+  std::istream& in;
+  // Asked only when the run needs printers: printing to a file needs no print
+  // server at all.
+  std::function<const PrinterList&()> printers;
+  Spooler& printerSpooler;
+  const Clock& clock;
+  FileOpener& files;
+  SearchPlaces searchPlaces;
+  std::string moduleName;  // the program's file name, for the error report
+};
+
+// One run of the program; returns the exit status: 0 when the run ends
+// normally (the file not found included), 1 after an error report.
+int RunVornPrint(const Parameters& parameters, ConsoleContext& context);
+
+}  // namespace vorn::console

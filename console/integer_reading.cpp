@@ -1,0 +1,62 @@
+#include "integer_reading.h"
+
+namespace vorn::console {
+namespace {
+
+int DigitValue(char c, int base) {
+  int value = 16;
+  if (c >= '0' && c <= '9') value = c - '0';
+  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// Removes a hexadecimal prefix from text; true when there was one.
+bool TakeHexPrefix(std::string_view& text) {
+  if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) {
+    text.remove_prefix(1);
+    return true;
+  }
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    return true;
+  }
+  return false;
+}
+
+// The digits as an unsigned magnitude no greater than limit; none when a
+// character is no digit, there is no digit, or the limit is passed.
+std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, int base,
+                                           std::uint64_t limit) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  for (char c : digits) {
+    int digit = DigitValue(c, base);
+    if (digit < 0) return std::nullopt;
+    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    if (magnitude > limit) return std::nullopt;
+  }
+  return magnitude;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ReadInt32(std::string_view text) {
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  bool negative = false;
+  if (text.starts_with('+') || text.starts_with('-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const bool hex = TakeHexPrefix(text);
+  // Hexadecimal covers all 32 bits and wraps; decimal stays in the signed
+  // range, one further for a negative number.
+  const std::uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+  std::optional<std::uint64_t> magnitude = ReadMagnitude(text, hex ? 16 : 10, limit);
+  if (!magnitude) return std::nullopt;
+  std::uint32_t bits = static_cast<std::uint32_t>(*magnitude);
+  if (negative) bits = 0u - bits;
+  return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace vorn::console

@@ -1,0 +1,13 @@
+// ListPrinters: the numbered printer list, as "/p:" numbers them.
+#pragma once
+
+#include <ostream>
+
+#include "printer_list.h"
+
+namespace vorn::console {
+
+// A heading, then one line per printer: tab, index, tab, name.
+void ListPrinters(std::ostream& out, const PrinterList& printers);
+
+}  // namespace vorn::console

@@ -1,0 +1,30 @@
+// VornPrint: prints one text file as a PCL listing on a CUPS printer, or to
+// a file.
+#include <clocale>
+#include <iostream>
+
+#include "clock.h"
+#include "console_program.h"
+#include "cups_printer_list.h"
+#include "cups_spooler.h"
+#include "file_reader.h"
+#include "program_location.h"
+
+int main(int argc, char** argv) {
+  // Weekday and month names of the listing header come from the locale.
+  std::setlocale(LC_ALL, "");
+  vorn::CupsSpooler spooler;
+  vorn::SystemClock clock;
+  vorn::PosixFileOpener files;
+  vorn::console::ConsoleContext context{
+      std::cout,
+      std::cin,
+      []() -> const vorn::PrinterList& { return vorn::CupsPrinters(); },
+      spooler,
+      clock,
+      files,
+      vorn::console::SearchPlaces::OfThisProcess(),
+      vorn::console::ProgramFileName(),
+  };
+  return vorn::console::RunVornPrint(vorn::console::ParametersFromArgv(argc, argv), context);
+}

@@ -1,0 +1,54 @@
+#include "console_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "formatter.h"
+
+namespace vorn::testing {
+
+ConsoleRig::ConsoleRig() {
+  dir.MakeDirectory("program");
+  dir.MakeDirectory("cwd");
+  dir.MakeDirectory("path");
+}
+
+ConsoleResult ConsoleRig::Run(const console::Parameters& parameters, const std::string& input) {
+  std::ostringstream out;
+  std::istringstream in(input);
+  console::ConsoleContext context{
+      out,
+      in,
+      [this]() -> const PrinterList& {
+        ++printerListReads;
+        return printers;
+      },
+      spooler,
+      clock,
+      *files,
+      console::SearchPlaces{dir / "program", dir / "cwd", {dir / "path"}},
+      "VornPrint",
+  };
+  ConsoleResult result;
+  result.status = console::RunVornPrint(parameters, context);
+  result.out = out.str();
+  return result;
+}
+
+std::string ConsoleRig::ExpectedListing(const std::string& path, ListingOptions options) const {
+  RecordingSpooler printer;
+  PosixFileOpener reader;
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(path, options, layout, ListingPlatform{printers, printer, clock, reader});
+  return printer.Bytes();
+}
+
+std::string MaskAddress(const std::string& out) {
+  static const std::regex address(" at [0-9A-F]{8}\\.\r\n");
+  return std::regex_replace(out, address, " at ########.\r\n");
+}
+
+}  // namespace vorn::testing

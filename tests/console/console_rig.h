@@ -1,0 +1,48 @@
+// Runs the console program in-process against a fixed printer list, a
+// recording spooler, a fixed clock and files in a scratch directory.
+#pragma once
+
+#include <string>
+
+#include "console_program.h"
+#include "fakes.h"
+#include "listing_options.h"
+#include "recording_spooler.h"
+#include "scratch_dir.h"
+
+namespace vorn::testing {
+
+struct ConsoleResult {
+  std::string out;
+  int status = -1;
+};
+
+class ConsoleRig {
+ public:
+  ConsoleRig();
+
+  // The printers sorted by name as a print server lists them; Alpha_Raw is
+  // the default.
+  FixedPrinterList printers{{"Alpha_Raw", "Office_Laser", "Plotter_Raw", "Reject_Raw"}, 0};
+  RecordingSpooler spooler;
+  FixedClock clock{2026, 3, 4, 17, 5};
+  PosixFileOpener disk;
+  FileOpener* files = &disk;
+  ScratchDir dir;  // program/, cwd/ and path/ are the search places
+  int printerListReads = 0;
+
+  ConsoleResult Run(const console::Parameters& parameters, const std::string& input = "");
+
+  // What the engine itself sends to a printer for this file and these
+  // options: the bytes a run with the matching switches must produce.
+  std::string ExpectedListing(const std::string& path, ListingOptions options) const;
+};
+
+// The report's eight upper-case hexadecimal digits replaced by "########";
+// any other form stays and fails the comparison.
+std::string MaskAddress(const std::string& out);
+
+// The two lines every run starts with.
+inline const std::string kBanner = "\r\n   [son of VornList]\r\n";
+
+}  // namespace vorn::testing

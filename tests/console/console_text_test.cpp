@@ -1,0 +1,105 @@
+// The fixed texts: the usage text's shape, the printer list, the error
+// report.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "error_report.h"
+#include "fakes.h"
+#include "list_printers.h"
+#include "show_usage.h"
+#include "vorn_error.h"
+
+namespace vorn::console {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "text after the last line end";
+  return lines;
+}
+
+TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
+  std::ostringstream out;
+  ShowUsage(out);
+  const std::vector<std::string> lines = SplitLines(out.str());
+  ASSERT_EQ(lines.size(), 31u);
+  const std::vector<std::size_t> blank = {1, 5, 8, 11, 14, 19, 22, 27};  // 1-based
+  for (std::size_t number = 1; number <= lines.size(); ++number) {
+    const bool isBlank = std::find(blank.begin(), blank.end(), number) != blank.end();
+    if (isBlank) EXPECT_EQ(lines[number - 1], "\n") << "line " << number;
+    else EXPECT_EQ(lines[number - 1].find('\n'), std::string::npos) << "line " << number;
+  }
+  EXPECT_EQ(lines[1], "syntax: VornPrint [-option, /option.. /p:printer /f:filename]");
+  EXPECT_EQ(lines[23], "  eg /f:\"C:\\Profram Files\\My File.Ext\"");
+  EXPECT_EQ(lines[30], "the first file found.");
+}
+
+TEST(ListPrinters, NumbersEveryPrinterFromZero) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, "Legal printers are as follows:\r\n"},
+      {{"Alpha_Raw", "Office Laser/duplex"},
+       "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice Laser/duplex\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    ListPrinters(out, vorn::testing::FixedPrinterList{c.names, -1});
+    EXPECT_EQ(out.str(), c.text);
+  }
+}
+
+template <class Raise>
+VornError Caught(Raise raise) {
+  try {
+    raise();
+  } catch (const VornError& error) {
+    return error;
+  }
+  throw std::logic_error("nothing was raised");
+}
+
+std::string Hex8(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", value);
+  return text;
+}
+
+TEST(WriteErrorReport, NamesTypeModuleAndPlaceAndEndsTheMessageWithAFullStop) {
+  const VornError noDefault =
+      Caught([] { RaisePrinterError("There is no default printer currently selected"); });
+  const VornError withStop = Caught([] { RaiseInOutError("Cannot open x: Gone."); });
+  ASSERT_NE(noDefault.Address(), withStop.Address()) << "different places, different codes";
+  struct Case {
+    std::exception_ptr error;
+    std::string report;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(noDefault),
+       "Exception EPrinter in module VornPrint at " + Hex8(noDefault.Address()) +
+                      ".\r\nThere is no default printer currently selected.\r\n\r\n"},
+      {std::make_exception_ptr(withStop),
+       "Exception EInOutError in module VornPrint at " + Hex8(withStop.Address()) +
+                     ".\r\nCannot open x: Gone.\r\n\r\n"},
+      {std::make_exception_ptr(std::runtime_error("vector::at")),
+       "Exception Exception in module VornPrint at 00000000.\r\nvector::at.\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    out << "before\r\n";
+    WriteErrorReport(out, c.error, "VornPrint");
+    EXPECT_EQ(out.str(), "before\r\n" + c.report);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::console

@@ -1,0 +1,106 @@
+// LocateFile: a name with "/" is a path from the current directory; any
+// other name is looked for in the program's directory, the current
+// directory, then PATH, and only a regular file counts.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "locate_file.h"
+#include "scratch_dir.h"
+
+namespace vorn::console {
+namespace {
+
+using vorn::testing::ScratchDir;
+
+// Where a name is found, as a path below the scratch directory; empty: not
+// found.
+struct Lookup {
+  std::string name;
+  std::string foundBelow;
+};
+
+class LocateFileTest : public ::testing::TestWithParam<Lookup> {
+ protected:
+  void SetUp() override {
+    dir.Write("program/in-program", "p");
+    dir.Write("program/everywhere", "p");
+    dir.Write("cwd/everywhere", "c");
+    dir.Write("cwd/in-cwd", "c");
+    dir.Write("cwd/sub/nested", "c");
+    dir.Write("cwd/My File.txt", "c");
+    dir.Write("cwd/rel/in-relative-path", "r");
+    dir.Write("path1/everywhere", "1");
+    dir.Write("path1/in-path", "1");
+    dir.Write("path2/in-path", "2");
+    dir.Write("path2/in-second-path", "2");
+    dir.Write("path2/dir-first", "2");
+    dir.Write("path2/fifo-first", "2");
+    dir.Write("path2/sub/nested-in-path", "2");
+    dir.MakeDirectory("path1/dir-first");
+    ASSERT_EQ(::mkfifo((dir / "cwd/fifo-first").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("in-cwd", (dir / "cwd/link").c_str()), 0);
+    places.programDirectory = dir / "program";
+    places.currentDirectory = dir / "cwd";
+    places.pathDirectories = {dir / "path1", "", dir / "path2", "rel"};
+  }
+
+  ScratchDir dir;
+  SearchPlaces places;
+};
+
+TEST_P(LocateFileTest, FindsTheFirstRegularFileInSearchOrder) {
+  std::optional<std::string> found = LocateFile(GetParam().name, places);
+  if (GetParam().foundBelow.empty()) {
+    EXPECT_EQ(found, std::nullopt) << GetParam().name;
+  } else {
+    EXPECT_EQ(found, dir / GetParam().foundBelow) << GetParam().name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LocateFileTest,
+    ::testing::Values(
+        Lookup{"in-program", "program/in-program"},
+        Lookup{"everywhere", "program/everywhere"},  // program's directory first
+        Lookup{"in-cwd", "cwd/in-cwd"},
+        Lookup{"My File.txt", "cwd/My File.txt"},
+        Lookup{"in-path", "path1/in-path"},  // PATH in its order
+        Lookup{"in-second-path", "path2/in-second-path"},
+        Lookup{"in-relative-path", "cwd/rel/in-relative-path"},
+        Lookup{"dir-first", "path2/dir-first"},    // a directory is passed over
+        Lookup{"fifo-first", "path2/fifo-first"},  // so is a FIFO
+        Lookup{"link", "cwd/link"},                // a symbolic link kept as named
+        Lookup{"sub/nested", "cwd/sub/nested"},
+        Lookup{"./sub/../in-cwd", "cwd/in-cwd"},   // normalised
+        Lookup{"sub//nested", "cwd/sub/nested"},
+        Lookup{"../cwd/in-cwd", "cwd/in-cwd"},
+        Lookup{"sub/nested-in-path", ""},          // a path is not searched for
+        Lookup{"./in-program", ""},
+        Lookup{"IN-CWD", ""},                      // names are case-sensitive
+        Lookup{"missing", ""}, Lookup{"", ""}, Lookup{"sub", ""}));
+
+TEST_F(LocateFileTest, TakesAnAbsoluteNameAsItIs) {
+  EXPECT_EQ(LocateFile(dir / "path2//sub/./nested-in-path", places),
+            dir / "path2/sub/nested-in-path");
+  EXPECT_EQ(LocateFile(dir / "path2/missing", places), std::nullopt);
+}
+
+TEST(LocateFileOfThisProcess, StartsInTheProgramsDirectoryAndTheCurrentOne) {
+  SearchPlaces places = SearchPlaces::OfThisProcess();
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(places.currentDirectory, cwd);
+  char self[4096];
+  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0);
+  std::string program(self, static_cast<std::size_t>(length));
+  EXPECT_EQ(places.programDirectory, program.substr(0, program.rfind('/')));
+  EXPECT_FALSE(places.pathDirectories.empty());
+}
+
+}  // namespace
+}  // namespace vorn::console
