@@ -21,68 +21,98 @@ constexpr std::string_view kIndent = "            ";  // StartColumn + 4 blanks
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kEndOfFile = 26;  // Ctrl-Z ends the input
 
-// How the character loop treats each byte value: one table lookup per byte.
-enum ByteKind : std::uint8_t { kText, kCarriageReturn, kLineFeed, kFormFeed, kTab };
+// How the character loop treats each value that FileReader::Get returns
+// (-1 at the end of the file, else a byte), indexed by value + 1: one table
+// lookup per byte finds text, the line-structure bytes and the end, which
+// is the end of the file or a byte 26 (Ctrl-Z).
+enum ByteKind : std::uint8_t { kText, kEnd, kCarriageReturn, kLineFeed, kFormFeed, kTab };
 
-constexpr std::array<ByteKind, 256> MakeByteKinds() {
-  std::array<ByteKind, 256> kinds{};
-  kinds['\r'] = kCarriageReturn;
-  kinds['\n'] = kLineFeed;
-  kinds['\f'] = kFormFeed;
-  kinds['\t'] = kTab;
+constexpr std::array<ByteKind, 257> MakeByteKinds() {
+  std::array<ByteKind, 257> kinds{};
+  kinds[0] = kEnd;
+  kinds[26 + 1] = kEnd;
+  kinds['\r' + 1] = kCarriageReturn;
+  kinds['\n' + 1] = kLineFeed;
+  kinds['\f' + 1] = kFormFeed;
+  kinds['\t' + 1] = kTab;
   return kinds;
 }
-constexpr std::array<ByteKind, 256> kByteKinds = MakeByteKinds();
+constexpr std::array<ByteKind, 257> kByteKinds = MakeByteKinds();
+
+ByteKind KindOf(int c) { return kByteKinds[static_cast<std::size_t>(c + 1)]; }
 
 void DirectPrint(std::string_view text) {
   UPrnRaw::WriteData(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
-// The running state of one listing.
+// The running state of one listing. The character loop keeps the counters
+// of the current line in locals: the bytes it writes go through char
+// pointers, which would otherwise make the compiler reload every field.
 class ListingState {
  public:
   ListingState(const ListingOptions& options, const PageLayout& layout, HeaderLine header)
       : options_(options), layout_(layout), header_(std::move(header)) {}
 
   void Print(FileReader& reader) {
-    reader_ = &reader;
     DirectPrint(pageHeader_);
     DirectPrint(kLineEnd);
     DirectPrint(LinePrefix());
-    column_ = kStartColumn;
     pageLine_ = kFirstTextLine;
-    prefixPending_ = false;
-    for (int c = NextByte(); c >= 0; c = NextByte()) {
-      if (prefixPending_) SendPendingPrefix();
-      switch (kByteKinds[static_cast<unsigned char>(c)]) {
+    const std::int32_t columns = layout_.Columns;
+    std::int32_t column = kStartColumn;
+    std::int64_t sourceColumn = 0;  // text columns of the source line so far
+    int c = reader.Get();
+    for (;;) {
+      const ByteKind kind = KindOf(c);
+      // Text is nearly every byte: a branch the processor predicts, ahead of
+      // the switch's jump table, which it does not.
+      if (kind == kText) [[likely]] {
+        const char byte = static_cast<char>(c);
+        UPrnRaw::WriteData(&byte, 1);
+        ++sourceColumn;
+        if (++column == columns) [[unlikely]] column = Wrap();
+        c = reader.Get();
+        continue;
+      }
+      switch (kind) {
         case kText:
-          SendText(static_cast<char>(c));
-          break;
-        case kCarriageReturn: {
-          // CR LF is one line end; any other byte after a CR is kept.
-          int next = NextByte();
-          if (next != '\n') pushedBack_ = next;
-          EndLine();
-          break;
-        }
-        case kLineFeed:
-          EndLine();
-          break;
-        case kFormFeed:
-          pageLine_ = 1;
-          prefixPending_ = true;
-          NextLineNumber();
-          sourceColumn_ = 0;
-          DirectPrint("\f");
           break;
         case kTab:
           // Expanded to the next stop of every 8 columns of the source line,
           // each blank sent and wrapped like a byte of the file.
-          for (int blanks = kTabWidth - static_cast<int>(sourceColumn_ % kTabWidth); blanks > 0;
-               --blanks)
-            SendText(' ');
+          for (auto blanks = kTabWidth - sourceColumn % kTabWidth; blanks > 0; --blanks) {
+            UPrnRaw::WriteData(" ", 1);
+            ++sourceColumn;
+            if (++column == columns) column = Wrap();
+          }
+          c = reader.Get();
+          continue;
+        case kEnd:
+          return;
+        case kCarriageReturn: {
+          // CR LF is one line end; any other byte after a CR is kept.
+          int next = reader.Get();
+          EndLine();
+          c = next == '\n' ? reader.Get() : next;
+          break;
+        }
+        case kLineFeed:
+          EndLine();
+          c = reader.Get();
+          break;
+        case kFormFeed:
+          pageLine_ = 1;
+          NextLineNumber();
+          DirectPrint("\f");
+          c = reader.Get();
           break;
       }
+      // A line has ended: its successor's prefix goes out only when a byte
+      // follows, so none trails the file's last line end.
+      if (KindOf(c) == kEnd) return;
+      SendPendingPrefix();
+      column = kStartColumn;
+      sourceColumn = 0;
     }
   }
 
@@ -92,27 +122,23 @@ class ListingState {
     pageHeader_ += kLineEnd;
   }
 
-  void NextLineNumber() { prefixLength_ = FormatLinePrefix(++lineNumber_, prefix_); }
+  // Counts the prefix's digits up in place; only a carry into a new digit
+  // formats the number afresh.
+  void NextLineNumber() {
+    ++lineNumber_;
+    if (prefixLength_ != 0) {
+      char* digit = prefix_ + prefixLength_ - 3;
+      while (*digit == '9') *digit-- = '0';
+      if (*digit != ' ') {
+        ++*digit;
+        return;
+      }
+    }
+    prefixLength_ = FormatLinePrefix(lineNumber_, prefix_);
+  }
 
  private:
   std::string_view LinePrefix() const { return {prefix_, prefixLength_}; }
-
-  // The next input byte, or -1 once the file or a byte 26 has ended it;
-  // nothing is read after that.
-  int NextByte() {
-    if (pushedBack_ != kNone) {
-      int c = pushedBack_;
-      pushedBack_ = kNone;
-      return c;
-    }
-    if (ended_) return -1;
-    int c = reader_->Get();
-    if (c < 0 || c == kEndOfFile) {
-      ended_ = true;
-      return -1;
-    }
-    return c;
-  }
 
   void SendPageHeader() {
     NextPageLabel();
@@ -124,14 +150,11 @@ class ListingState {
   void SendPendingPrefix() {
     if (pageLine_ > layout_.LinesPerPage) SendPageHeader();
     DirectPrint(LinePrefix());
-    column_ = kStartColumn;
-    prefixPending_ = false;
   }
 
-  void SendText(char c) {
-    UPrnRaw::WriteData(&c, 1);
-    ++sourceColumn_;
-    if (++column_ != layout_.Columns) return;
+  // Ends a full printed row and starts its continuation; returns the column
+  // after the indent.
+  std::int32_t Wrap() {
     DirectPrint(kLineEnd);
     if (++pageLine_ > layout_.LinesPerPage) {
       if (options_.Variant == ListingVariant::Window && options_.PrintBars)
@@ -139,18 +162,14 @@ class ListingState {
       SendPageHeader();
     }
     DirectPrint(kIndent);
-    column_ = kColumnAfterIndent;
+    return kColumnAfterIndent;
   }
 
   void EndLine() {
     ++pageLine_;
-    prefixPending_ = true;
     NextLineNumber();
-    sourceColumn_ = 0;
     DirectPrint(kLineEnd);
   }
-
-  static constexpr int kNone = -2;
 
   const ListingOptions& options_;
   const PageLayout& layout_;
@@ -161,13 +180,7 @@ class ListingState {
   std::int64_t lineNumber_ = 0;
   char prefix_[kLinePrefixCapacity] = {};
   std::size_t prefixLength_ = 0;
-  std::int32_t column_ = 0;
   std::int32_t pageLine_ = 0;
-  bool prefixPending_ = false;
-  std::int64_t sourceColumn_ = 0;  // text columns of the source line so far
-  FileReader* reader_ = nullptr;
-  int pushedBack_ = kNone;
-  bool ended_ = false;
 };
 
 void PrintListing(const std::string& path, ListingOptions& options, PageLayout& layout,

@@ -302,6 +302,60 @@ TEST_F(FormatterTest, LinePrefixWidths) {
   }
 }
 
+// Keeps the bytes only, through the buffered fast path, for long listings.
+class ByteSpooler final : public Spooler {
+ public:
+  std::string bytes;
+  bool OpenPrinter(const std::string&) override { return true; }
+  bool StartDoc(const std::string&) override {
+    SetBuffer(buffer_, buffer_ + sizeof buffer_);
+    return true;
+  }
+  bool StartPage() override { return true; }
+  bool EndPage() override { return true; }
+  bool EndDoc() override {
+    Flush();
+    return true;
+  }
+  void ClosePrinter() override {}
+  void Abandon() override {}
+
+ protected:
+  bool WriteSlow(const char* data, std::int32_t count) override {
+    Flush();
+    bytes.append(data, static_cast<std::size_t>(count));
+    return true;
+  }
+
+ private:
+  void Flush() {
+    bytes.append(BufferBegin(), BufferedBytes());
+    DiscardBuffered();
+  }
+  char buffer_[4096];
+};
+
+TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
+  constexpr int kLines = 1000001;
+  files.files[kPath].bytes = std::string(kLines, '\n');
+  ByteSpooler bytes;
+  ListingOptions options = Options(ListingVariant::Console);
+  PageLayout layout;
+  FillLayoutFromTable(true, false, layout);
+  VornListProcess(kPath, options, layout, {printers, bytes, clock, files});
+  // Every text row is one empty numbered line; headers and blanks aside.
+  int expected = 1;
+  std::size_t start = bytes.bytes.find("\r\n\r\n") + 4;
+  for (std::size_t end; (end = bytes.bytes.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    std::string_view row(bytes.bytes.data() + start, end - start);
+    if (row.empty() || row.starts_with("  File: ")) continue;
+    ASSERT_EQ(row, Prefix(expected)) << expected;
+    ++expected;
+  }
+  EXPECT_EQ(expected, kLines + 1);
+}
+
 TEST_F(FormatterTest, ConsoleBarRuleChangesTheCallersOptions) {
   ListingOptions options = Options(ListingVariant::Console);
   options.LinesPerInch = 6;
