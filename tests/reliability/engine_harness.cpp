@@ -1,0 +1,78 @@
+#include "engine_harness.h"
+
+#include <cstdio>
+
+namespace vorn::reference {
+
+ListingOptions OptionsFor(const Settings& s) {
+  ListingOptions o;
+  o.Variant = s.window ? ListingVariant::Window : ListingVariant::Console;
+  o.PrinterIndex = 0;
+  o.Landscape = s.landscape;
+  o.Compressed = s.compressed;
+  o.LinesPerInch = s.linesPerInch;
+  o.IbmSymbolSet = s.ibmSymbolSet;
+  o.LinePrinterFont = s.linePrinterFont;
+  o.BarHeight = s.barHeight;
+  o.Color = s.color;
+  o.PrintBars = s.printBars;
+  return o;
+}
+
+EngineHarness::EngineHarness() { files.chunkSize = 61; }
+
+void EngineHarness::List(const std::string& input, const Settings& settings,
+                         const std::string& path, const Moment& moment) {
+  spooler.Reset();
+  files.files[path] = {input, {}, {}};
+  clock.when =
+      testing::FixedClock(moment.year, moment.month, moment.day, moment.hour, moment.minute).when;
+  ListingOptions options = OptionsFor(settings);
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(path, options, layout, {printers, spooler, clock, files});
+}
+
+Moment EngineHarness::Fix(int year, int month, int day, int hour, int minute) {
+  testing::FixedClock fixed(year, month, day, hour, minute);
+  return {year, month, day, fixed.when.tm_wday, hour, minute};
+}
+
+namespace {
+
+std::string Escaped(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 32 && c < 127 && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return "\"" + out + "\"";
+}
+
+}  // namespace
+
+std::string FirstDifference(const std::vector<std::string>& actual,
+                            const std::vector<std::string>& expected) {
+  std::size_t i = 0;
+  while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+  if (i == actual.size() && i == expected.size()) return "";
+  std::string report = "first difference at write " + std::to_string(i) + " of " +
+                       std::to_string(actual.size()) + " (expected " +
+                       std::to_string(expected.size()) + ")\n";
+  std::size_t from = i >= 3 ? i - 3 : 0;
+  for (std::size_t k = from; k < i + 3; ++k) {
+    report += "  [" + std::to_string(k) + "] engine ";
+    report += k < actual.size() ? Escaped(actual[k]) : "(none)";
+    report += "  model ";
+    report += k < expected.size() ? Escaped(expected[k]) : "(none)";
+    report += "\n";
+  }
+  return report;
+}
+
+}  // namespace vorn::reference

@@ -1,0 +1,119 @@
+#include "listing_generator.h"
+
+namespace vorn::reference {
+
+const char* const kPaths[] = {
+    "/src/a.txt",
+    "MAIN.TXT",                                    // no separator: nothing shown
+    "C:\\Projects\\Listing\\Source\\Main.txt",     // backslashes, 35 bytes
+    "/home/user/projects/vorn/src/formatter.cpp",  // shortened to 28
+    "/home/user/abcdefghijklmnopqrstu",            // 32 bytes, tail of 22
+    "/home/user/abcdefghijklmnop.txt",             // 31 bytes, tail of 26
+    "/twenty/nine/bytes/long/x.txt",               // 29: whole
+    "/thirty/bytes/long/path/xy.txt",              // 30: shortened
+    "abcdefghijklmnopqrstuvwxyz01234/",            // the only separator is the last byte
+    "/x/a-file-name-of-exactly-forty-bytes.txt",   // "..." and the tail
+    // A tail so long that the file part runs past the date's column and the
+    // page label's: both must follow it.
+    "/data/an-extremely-long-file-name-that-goes-on-and-on-and-on-past-the-middle-of-"
+    "the-header-and-further-past-the-place-where-the-page-label-would-stand-in-a-wide-"
+    "landscape-listing.txt",
+};
+const int kPathCount = static_cast<int>(sizeof kPaths / sizeof kPaths[0]);
+
+Geometry GeometryOf(const Settings& s) {
+  int columns = s.compressed ? (s.landscape ? 176 : 133) : (s.landscape ? 105 : 80);
+  int halfInches = s.landscape ? 15 : 20;
+  return {columns, halfInches * s.linesPerInch / 2};
+}
+
+namespace {
+
+char TextByte(Random& random) {
+  int kind = random.Below(20);
+  if (kind == 0) return '\0';
+  if (kind == 1) return '\x1b';
+  if (kind == 2) return static_cast<char>(128 + random.Below(128));
+  if (kind == 3) return static_cast<char>(1 + random.Below(31));  // control bytes, any
+  return static_cast<char>('!' + random.Below(94));
+}
+
+std::string LineEnd(Random& random) {
+  switch (random.Below(5)) {
+    case 0: return "\r";
+    case 1: return "\n";
+    case 2: return "\n\r";
+    default: return "\r\n";
+  }
+}
+
+// Lengths where a row is full: the first row holds columns - 8 bytes, every
+// continuation row columns - 13 more.
+int LengthNearAWrap(Random& random, const Geometry& g) {
+  int rows = random.Below(3);
+  int full = g.columns - 8 + rows * (g.columns - 13);
+  return full - 2 + random.Below(5);
+}
+
+}  // namespace
+
+std::string GenerateInput(Random& random, const Geometry& g) {
+  std::string input;
+  int segments = 1 + random.Below(10);
+  for (int s = 0; s < segments; ++s) {
+    switch (random.Below(9)) {
+      case 0:
+      case 1: {  // a line of text around a wrap point
+        int length = LengthNearAWrap(random, g);
+        for (int i = 0; i < length; ++i) input += TextByte(random);
+        input += LineEnd(random);
+        break;
+      }
+      case 2: {  // short lines that end around the end of a page
+        int lines = g.linesPerPage - 2 - 3 + random.Below(7);
+        for (int i = 0; i < lines; ++i) {
+          if (random.Percent(30)) input += TextByte(random);
+          input += random.Percent(80) ? "\n" : "\r\n";
+        }
+        break;
+      }
+      case 3: {  // tabs at every offset of a stop, also across a wrap
+        int before = random.Percent(50) ? random.Below(9) : LengthNearAWrap(random, g) - 6;
+        for (int i = 0; i < before; ++i) input += 'a' + static_cast<char>(random.Below(26));
+        for (int t = 1 + random.Below(3); t > 0; --t) {
+          input += '\t';
+          if (random.Percent(50)) input += static_cast<char>('A' + random.Below(26));
+        }
+        break;
+      }
+      case 4:
+        input += '\f';
+        break;
+      case 5:
+        input += LineEnd(random);
+        break;
+      case 6: {  // lone CRs before other bytes
+        input += '\r';
+        input += "\f\t\rxy\x1b"[random.Below(6)];
+        break;
+      }
+      case 7: {  // any bytes at all
+        int length = random.Below(40);
+        for (int i = 0; i < length; ++i) input += static_cast<char>(random.Below(256));
+        break;
+      }
+      default: {
+        int length = random.Below(20);
+        for (int i = 0; i < length; ++i) input += TextByte(random);
+        break;
+      }
+    }
+  }
+  if (random.Percent(8)) {  // byte 26 ends the file early; what follows is never read
+    std::size_t at = static_cast<std::size_t>(random.Below(static_cast<int>(input.size()) + 1));
+    input.insert(at, "\x1a" "after the end\r\n");
+  }
+  return input;
+}
+
+}  // namespace vorn::reference

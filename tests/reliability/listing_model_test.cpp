@@ -1,0 +1,147 @@
+// The engine against the reference model: thousands of generated files in
+// every combination of the listing options, and a sweep of line lengths
+// around each wrap point at each page end. Every write must match.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "engine_harness.h"
+#include "listing_generator.h"
+#include "uprnraw.h"
+
+namespace vorn::reference {
+namespace {
+
+// The model itself against the worked examples of the design (the engine has
+// its own golden tests): if these drift, the model no longer says what a
+// listing is.
+TEST(ReferenceModel, AgreesWithTheWorkedExamples) {
+  struct PathCase {
+    std::string path, shortened;
+  };
+  const PathCase paths[] = {
+      {"C:\\SRC\\MAIN.TXT", "C:\\SRC\\MAIN.TXT"},
+      {"MAIN.TXT", ""},
+      {"C:\\Program Files\\Some Dir\\File.txt", "C:\\Program Files...\\File.txt"},
+      {"C:\\Projects\\Listing\\Source\\Main.txt", "C:\\Projects\\List...\\Main.txt"},
+      {"C:\\x\\" + std::string(40, 'n'), "...\\" + std::string(40, 'n')},
+  };
+  for (const auto& c : paths) EXPECT_EQ(ShortenedPath(c.path), c.shortened) << c.path;
+
+  const Moment moment;  // Wednesday, 5 March 2003, 14:07
+  EXPECT_EQ(DateText(true, moment), "Wednesday, March 5, 2003 at 2:07 PM");
+  EXPECT_EQ(DateText(false, moment), " Wednesday, March 5, 2003,  at  02:07 PM");
+
+  Settings window;
+  window.window = true;
+  auto writes = ExpectedWrites("ab\r\nc", window, "C:\\Projects\\Listing\\Source\\Main.txt", moment);
+  // Preamble (3), macro (6 + 20 bars of 5), header, blank, prefix, a, b,
+  // CR LF, prefix, c, macro again.
+  ASSERT_EQ(writes.size(), 3u + 106u + 8u + 106u);
+  const std::string& header = writes[3 + 106];
+  EXPECT_EQ(header.size(), 210u + 2u);
+  EXPECT_EQ(header.substr(2, 34), "File: C:\\Projects\\List...\\Main.txt");
+  EXPECT_EQ(header.substr(48, 35), DateText(true, moment));
+  EXPECT_EQ(header.substr(127, 6), "Page 1");
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + 110, writes.begin() + 117),
+            (std::vector<std::string>{"\r\n", "      1: ", "a", "b", "\r\n", "      2: ", "c"}));
+}
+
+class EngineAgainstModel : public ::testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_ALL, "C"); }
+
+  // Lists input with the engine and the model; true when every write agrees.
+  bool Agree(const std::string& input, const Settings& s, const std::string& path,
+             const Moment& m, const std::string& what) {
+    harness.List(input, s, path, m);
+    EXPECT_FALSE(UPrnRaw::JobOpen());
+    EXPECT_EQ(harness.files.openReaders, 0);
+    EXPECT_EQ(harness.spooler.completedDocuments, 1);
+    EXPECT_EQ(harness.spooler.documentName, "VornPrint Job");
+    std::string difference =
+        FirstDifference(harness.spooler.writes, ExpectedWrites(input, s, path, m));
+    if (difference.empty()) return true;
+    ADD_FAILURE() << what << "\n" << Describe(s) << " path " << path << ", input of "
+                  << input.size() << " bytes\n"
+                  << difference;
+    return false;
+  }
+
+  static std::string Describe(const Settings& s) {
+    return std::string(s.window ? "window" : "console") + (s.landscape ? " landscape" : " portrait") +
+           (s.compressed ? " compressed" : " full") + " lpi " + std::to_string(s.linesPerInch) +
+           " bars " + std::to_string(s.barHeight) + (s.color ? " color" : "") +
+           (s.ibmSymbolSet ? " ibm" : " roman") + (s.linePrinterFont ? " lp-font" : "") +
+           (s.printBars ? "" : " no-bars");
+  }
+
+  Moment RandomMoment(Random& random) {
+    return harness.Fix(1990 + random.Below(50), 1 + random.Below(12), 1 + random.Below(28),
+                       random.Below(24), random.Below(60));
+  }
+
+  EngineHarness harness;
+};
+
+TEST_F(EngineAgainstModel, GeneratedFilesInEveryCombinationOfOptions) {
+  Random random(20030305);
+  int failures = 0, listings = 0;
+  for (int rounds = 0; rounds < 2; ++rounds)
+    for (int bits = 0; bits < 256; ++bits)
+      for (int barHeight = 1; barHeight <= 6; ++barHeight) {
+        Settings s;
+        s.window = bits & 1;
+        s.landscape = bits & 2;
+        s.compressed = bits & 4;
+        s.linesPerInch = bits & 8 ? 6 : 8;
+        s.color = bits & 16;
+        s.ibmSymbolSet = bits & 32;
+        s.linePrinterFont = bits & 64;
+        s.printBars = bits & 128;
+        s.barHeight = barHeight;
+        std::string input = GenerateInput(random, GeometryOf(s));
+        std::string path = kPaths[random.Below(kPathCount)];
+        ++listings;
+        if (!Agree(input, s, path, RandomMoment(random), "listing " + std::to_string(listings)) &&
+            ++failures == 5)
+          return;
+      }
+  EXPECT_EQ(listings, 2 * 256 * 6);
+}
+
+TEST_F(EngineAgainstModel, EveryLineLengthAroundTheWrapsAtEveryPageEnd) {
+  // For each layout: a line of each length around a full first row and a
+  // full continuation row, placed so that its wrap falls just before, on and
+  // just after the last line of page 1, ended by each kind of line end.
+  int failures = 0;
+  const Moment moment;
+  for (int layout = 0; layout < 8; ++layout)
+    for (bool window : {false, true}) {
+      Settings s;
+      s.window = window;
+      s.landscape = layout & 1;
+      s.compressed = layout & 2;
+      s.linesPerInch = layout & 4 ? 6 : 8;
+      const Geometry g = GeometryOf(s);
+      const int first = g.columns - 8, next = g.columns - 13;
+      for (int length : {first - 2, first - 1, first, first + 1, first + 2, first + next - 1,
+                         first + next, first + next + 1})
+        for (int before = g.linesPerPage - 5; before <= g.linesPerPage - 2; ++before)
+          for (const char* end : {"\r\n", "\n", "", "\t\r"}) {
+            std::string input;
+            for (int i = 0; i < before; ++i) input += "y\n";
+            for (int i = 0; i < length; ++i) input += static_cast<char>('a' + i % 26);
+            input += end;
+            input += "z";
+            if (!Agree(input, s, "/src/a.txt", moment,
+                       "length " + std::to_string(length) + " after " + std::to_string(before) +
+                           " lines") &&
+                ++failures == 5)
+              return;
+          }
+    }
+}
+
+}  // namespace
+}  // namespace vorn::reference
