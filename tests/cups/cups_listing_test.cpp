@@ -1,0 +1,168 @@
+// Listings printed through the test print server: what the printer receives
+// is, byte for byte, what the engine wrote (as the recording spooler keeps
+// it for the same input), and a listing that fails leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+
+#include "cups_printer_list.h"
+#include "cups_spooler.h"
+#include "cups_test_support.h"
+#include "fakes.h"
+#include "formatter.h"
+#include "print_server.h"
+#include "recording_spooler.h"
+#include "uprnraw.h"
+#include "vorn_error.h"
+
+namespace vorn {
+namespace {
+
+using testing::FixedClock;
+using testing::kJobTimeout;
+using testing::MemoryFileOpener;
+using testing::RecordingSpooler;
+using testing::ScratchDir;
+using testing::ServerJob;
+using testing::TestPrintServer;
+
+// Text with every kind of line end, tabs, form feeds, 8-bit bytes and lines
+// long enough to wrap; large enough to pass the spooler's buffer many times.
+std::string SampleText() {
+  static const char* const kLineEnds[] = {"\r\n", "\n", "\r"};
+  std::string text;
+  for (int line = 0; line < 2500; ++line) {
+    text += "Line " + std::to_string(line) + "\t";
+    for (int i = 0; i < line % 150; ++i) text += static_cast<char>(32 + (line * 7 + i) % 224);
+    text += kLineEnds[line % 3];
+    if (line % 400 == 399) text += '\f';
+  }
+  return text;
+}
+
+// Where two byte strings first differ; npos when they are equal. Keeps a
+// failure's report short where the strings are hundreds of kilobytes long.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i)
+    if (a[i] != b[i]) return i;
+  return a.size() == b.size() ? std::string::npos : common;
+}
+
+class CupsListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_ALL, "C"); }
+  void TearDown() override { EXPECT_FALSE(UPrnRaw::JobOpen()); }
+
+  static int IndexOf(const std::string& queue) {
+    const PrinterList& printers = CupsPrinters();
+    for (int i = 0; i < printers.Count(); ++i)
+      if (printers.Name(i) == queue) return i;
+    ADD_FAILURE() << queue << " is not in the printer list";
+    return -1;
+  }
+
+  void List(const std::string& path, ListingOptions options, Spooler& spooler, FileOpener& files) {
+    PageLayout layout;
+    FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+    VornListProcess(path, options, layout, {CupsPrinters(), spooler, clock, files});
+  }
+
+  // The bytes the engine writes for the file, as the recording spooler
+  // keeps them.
+  std::string Recorded(const std::string& path, const ListingOptions& options) {
+    RecordingSpooler recording;
+    List(path, options, recording, posixFiles);
+    return recording.Bytes();
+  }
+
+  // Prints the file on queue through CUPS and checks that the printer
+  // received exactly the recorded bytes, as one new job.
+  void ExpectPrintedAsRecorded(const std::string& path, ListingOptions options,
+                               const std::string& queue) {
+    options.PrinterIndex = IndexOf(queue);
+    std::string expected = Recorded(path, options);
+    std::size_t before = server.ReceivedJobCount(queue);
+    List(path, options, cups, posixFiles);
+    ASSERT_TRUE(server.WaitForJobCount(queue, before + 1, kJobTimeout)) << queue;
+    auto jobs = server.ReceivedJobs(queue);
+    ASSERT_EQ(jobs.size(), before + 1) << queue;
+    EXPECT_EQ(FirstDifference(jobs.back(), expected), std::string::npos)
+        << queue << ": received " << jobs.back().size() << " bytes, expected "
+        << expected.size();
+  }
+
+  TestPrintServer server = TestPrintServer::FromEnvironment();
+  FixedClock clock{2003, 3, 5, 14, 7};
+  PosixFileOpener posixFiles;
+  CupsSpooler cups;
+};
+
+TEST_F(CupsListingTest, ArrivesAtThePrinterAsRecordedUnderTheJobName) {
+  ScratchDir dir;
+  std::string path = dir.Write("sample.txt", SampleText());
+  struct Case {
+    ListingVariant variant;
+    bool landscape;
+    bool compressed;
+    const char* queue;
+  };
+  const Case cases[] = {
+      {ListingVariant::Console, false, true, testing::kAlphaRaw},
+      {ListingVariant::Window, false, false, testing::kOfficeLaser},
+      {ListingVariant::Console, true, true, testing::kPlotterRaw},
+  };
+  for (const Case& c : cases) {
+    ListingOptions options;
+    options.Variant = c.variant;
+    options.Landscape = c.landscape;
+    options.Compressed = c.compressed;
+    ExpectPrintedAsRecorded(path, options, c.queue);
+    std::vector<ServerJob> finished = server.FinishedJobs();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished.back().queue, c.queue);
+    EXPECT_EQ(finished.back().title, "VornPrint Job");
+    EXPECT_EQ(finished.back().state, "completed");
+  }
+}
+
+TEST_F(CupsListingTest, FailedListingLeavesNoJobAndTheNextListingPrints) {
+  ScratchDir dir;
+  std::string missing = (dir.Path() / "missing.txt").string();
+  std::string directory = dir.Path().string();
+  std::string good = dir.Write("good.txt", "first line\r\nsecond line\r\n");
+  // A file that fails half-way: the job has already sent data to the server.
+  MemoryFileOpener failing;
+  failing.chunkSize = 4096;
+  failing.files["/src/failing.txt"] = {SampleText(), {}, 100000};
+  struct Case {
+    std::string path;
+    FileOpener& files;
+    std::string message;
+  };
+  const Case cases[] = {
+      {missing, posixFiles, "Cannot open " + missing + ": No such file or directory"},
+      {directory, posixFiles, "Cannot open " + directory + ": Not a regular file"},
+      {"/src/failing.txt", failing, "Cannot read /src/failing.txt: Input/output error"},
+  };
+  const std::string queue = testing::kPlotterRaw;
+  ListingOptions options;
+  options.PrinterIndex = IndexOf(queue);
+  for (const Case& c : cases) {
+    std::size_t before = server.ReceivedJobCount(queue);
+    EXPECT_EQ(testing::ErrorOf([&] { List(c.path, options, cups, c.files); }, kEInOutError),
+              c.message);
+    EXPECT_FALSE(UPrnRaw::JobOpen());
+    EXPECT_TRUE(server.PendingJobs().empty()) << c.path;
+    std::vector<ServerJob> finished = server.FinishedJobs();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished.back().state, "canceled") << c.path;
+
+    ExpectPrintedAsRecorded(good, options, queue);
+    EXPECT_EQ(server.ReceivedJobCount(queue), before + 1) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
