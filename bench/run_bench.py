@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Times VornPrint against the Linux peers that make listings.
+
+Runs whole processes, alternating the commands run by run, and prints one
+table: median wall time, throughput, peak resident memory (from
+/usr/bin/time -v) and each peer's time divided by VornPrint's. Then the
+memory check (1 GB against 50 KB input), the end-to-end path to a CUPS queue
+of the test print server against `lp -o raw` of the same listing, the
+micro-benchmarks and the formatter's instructions per input byte under
+callgrind, and whether each target holds.
+"""
+
+import argparse
+import contextlib
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+MB = 1_000_000
+
+
+def run_timed(command, stdout_path=None):
+    """Runs command under /usr/bin/time -v; returns (wall seconds, peak KB).
+    The wall time is measured here: /usr/bin/time rounds it to 10 ms."""
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
+        try:
+            start = time.perf_counter()
+            result = subprocess.run(["/usr/bin/time", "-v", "-o", report.name, *command],
+                                    stdout=out, stderr=subprocess.DEVNULL)
+            seconds = time.perf_counter() - start
+        finally:
+            if stdout_path:
+                out.close()
+        if result.returncode != 0:
+            sys.exit(f"bench: command failed ({result.returncode}): {' '.join(command)}")
+        text = report.read()
+    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
+    return seconds, peak
+
+
+class Subject:
+    def __init__(self, name, command, stdout_path=None, input_bytes=0):
+        self.name, self.command, self.stdout_path = name, command, stdout_path
+        self.input_bytes = input_bytes
+        self.walls, self.peaks = [], []
+
+    def run(self):
+        wall, peak = run_timed(self.command, self.stdout_path)
+        self.walls.append(wall)
+        self.peaks.append(peak)
+
+    @property
+    def median(self):
+        return statistics.median(self.walls)
+
+    @property
+    def peak_kb(self):
+        return max(self.peaks)
+
+
+def alternate(subjects, runs):
+    for subject in subjects:  # warm-up, not counted
+        subject.run()
+        subject.walls.clear()
+        subject.peaks.clear()
+    for _ in range(runs):
+        for subject in subjects:
+            subject.run()
+
+
+def table(rows, headers):
+    widths = [max(len(str(x)) for x in column) for column in zip(headers, *rows)]
+    line = lambda cells: "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " |"
+    print(line(headers))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for row in rows:
+        print(line(row))
+
+
+def generate_inputs(tools, data, sizes):
+    data.mkdir(parents=True, exist_ok=True)
+    inputs = {}
+    for name, (size, mode) in sizes.items():
+        path = data / f"{name}.txt"
+        if not path.exists() or path.stat().st_size != size:
+            subprocess.run([str(tools / "make_bench_input"), str(size), str(path), *mode], check=True)
+        inputs[name] = path
+    return inputs
+
+
+def listing_commands(vornprint, inputs, out):
+    main = inputs["text50"]
+    size = main.stat().st_size
+    v = lambda name, *switches, src=main: Subject(
+        name, [vornprint, f"/f:{src}", f"/o:{out / 'vorn.pcl'}", *switches],
+        input_bytes=src.stat().st_size)
+    return [
+        v("VornPrint (default: compressed, portrait, 8 lpi)"),
+        v("VornPrint /full"),
+        v("VornPrint /land"),
+        v("VornPrint /6dpi"),
+        v("VornPrint CR LF input", src=inputs["crlf50"]),
+        Subject("enscript --line-numbers --fancy-header --highlight-bars",
+                ["enscript", "-q", "--line-numbers", "--fancy-header", "--highlight-bars=2",
+                 "-p", str(out / "enscript.ps"), str(main)], input_bytes=size),
+        Subject("a2ps --line-numbers=1", ["a2ps", "-q", "--line-numbers=1", "-o",
+                                          str(out / "a2ps.ps"), str(main)], input_bytes=size),
+        Subject("pr -n", ["pr", "-n", str(main)], stdout_path=out / "pr.txt", input_bytes=size),
+    ]
+
+
+def callgrind_instructions(vornprint, path, out):
+    result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                             vornprint, f"/f:{path}", "/o:/dev/null"],
+                            capture_output=True, text=True)
+    found = re.search(r"Collected : (\d+)", result.stderr)
+    if not found:
+        sys.exit("bench: callgrind gave no count:\n" + result.stderr[-2000:])
+    return int(found.group(1))
+
+
+def instructions_per_byte(tools, vornprint, data):
+    """The difference between two input sizes: start-up and the job's fixed
+    parts cancel out, what is left is the cost of a byte."""
+    small, large = data / "callgrind-1.txt", data / "callgrind-2.txt"
+    subprocess.run([str(tools / "make_bench_input"), str(1 * MB), str(small)], check=True)
+    subprocess.run([str(tools / "make_bench_input"), str(2 * MB), str(large)], check=True)
+    a = callgrind_instructions(vornprint, small, data / "callgrind.out.1")
+    b = callgrind_instructions(vornprint, large, data / "callgrind.out.2")
+    return (b - a) / (1 * MB)
+
+
+def wait_for_jobs(printer_dir, count, timeout=600):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if len(list(printer_dir.glob("*.bin"))) >= count:
+            return
+        time.sleep(0.01)
+    sys.exit(f"bench: the loopback printer did not receive job {count} in {timeout} s")
+
+
+@contextlib.contextmanager
+def print_server(root, build, out):
+    """The test print server, started for the benchmark: yields the
+    environment that points CUPS clients at it."""
+    server = out / "printserver"
+    script = root / "tests" / "printserver" / "printserver"
+    printer = build / "tests" / "printserver" / "loopback_printer"
+    subprocess.run([str(script), "start", str(server), str(printer)], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        yield dict(os.environ, CUPS_SERVER=str(server / "cups.sock")), server
+    finally:
+        subprocess.run([str(script), "stop", str(server)], stdout=subprocess.DEVNULL)
+
+
+def end_to_end(env, server, vornprint, main, out, runs):
+    queue_dir = server / "printer" / "Alpha_Raw"
+    pcl = out / "e2e.pcl"
+    subprocess.run([vornprint, f"/f:{main}", f"/o:{pcl}"], check=True, stdout=subprocess.DEVNULL)
+    commands = {
+        "VornPrint /p:Alpha_Raw (format and spool)": [vornprint, "/p:Alpha_Raw", f"/f:{main}"],
+        "lp -o raw (pre-formatted PCL)": ["lp", "-d", "Alpha_Raw", "-o", "raw", str(pcl)],
+    }
+    times = {name: [] for name in commands}
+    jobs = 0
+    for _ in range(runs + 1):
+        for name, command in commands.items():
+            start = time.monotonic()
+            subprocess.run(command, check=True, env=env, stdout=subprocess.DEVNULL)
+            jobs += 1
+            wait_for_jobs(queue_dir, jobs)
+            times[name].append(time.monotonic() - start)
+    # The last two jobs: VornPrint's, then lp's. They differ at most in the
+    # header's time, which has the same length.
+    vorn_job, lp_job = sorted(queue_dir.glob("*.bin"))[-2:]
+    if lp_job.read_bytes() != pcl.read_bytes() or vorn_job.stat().st_size != pcl.stat().st_size:
+        sys.exit("bench: the printer did not receive the whole listing")
+    return {name: statistics.median(values[1:]) for name, values in times.items()}
+
+
+def micro_benchmarks(tools, env):
+    result = subprocess.run([str(tools / "formatter_bench"), "--benchmark_format=console"],
+                            capture_output=True, text=True, env=env)
+    rows = []
+    for line in result.stdout.splitlines():
+        found = re.match(r"(BM_\w+).*bytes_per_second=([\d.]+)([kMG]?)/s", line)
+        if found:
+            scale = {"": 1, "k": 1 << 10, "M": 1 << 20, "G": 1 << 30}[found.group(3)]
+            rows.append((found.group(1), f"{float(found.group(2)) * scale / MB:.0f} MB/s"))
+        elif line.startswith("BM_") and "ERROR" in line:
+            rows.append((line.split()[0], line.split("ERROR OCCURRED:")[-1].strip()))
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="release build directory")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--tiny", action="store_true",
+                        help="small inputs, one run: proves the benchmark works")
+    parser.add_argument("--no-end-to-end", action="store_true")
+    args = parser.parse_args()
+
+    root = Path(__file__).resolve().parent.parent
+    build = Path(args.build).resolve()
+    tools = build / "bench"
+    vornprint = str(build / "console" / "VornPrint")
+    data = build / "bench-data"
+    out = Path(tempfile.mkdtemp(prefix="vornprint-bench."))
+    runs = 1 if args.tiny else args.runs
+    big = 200_000 if args.tiny else 50 * MB
+    huge = 2 * MB if args.tiny else 1000 * MB
+    sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]),
+             "small": (50_000, []), "huge": (huge, [])}
+    try:
+        inputs = generate_inputs(tools, data, sizes)
+        subjects = listing_commands(vornprint, inputs, out)
+        alternate(subjects, runs)
+        base = subjects[0].median
+        rows = []
+        for s in subjects:
+            rows.append((s.name, f"{s.median:.3f}", f"{s.input_bytes / s.median / MB:.0f}",
+                         f"{s.peak_kb / 1024:.1f}", f"{s.median / base:.2f}"))
+        print(f"\nListing a {big / MB:g} MB source-like text to a file "
+              f"(median of {runs} alternating runs):\n")
+        table(rows, ["command", "wall s", "MB/s", "peak MB", "time / VornPrint default"])
+
+        memory = {}
+        for name in ("small", "huge"):
+            subject = Subject(name, [vornprint, f"/f:{inputs[name]}", "/o:/dev/null"])
+            alternate([subject], 1)
+            memory[name] = subject.peak_kb
+        print(f"\nPeak memory: {memory['small'] / 1024:.1f} MB for 50 KB, "
+              f"{memory['huge'] / 1024:.1f} MB for {huge / MB:g} MB of input")
+
+        e2e = None
+        with print_server(root, build, out) as (env, server):
+            if not args.no_end_to_end:
+                e2e = end_to_end(env, server, vornprint, inputs["text50"], out, runs)
+                print("\nEnd to end, until the loopback printer has received the whole job:\n")
+                table([(n, f"{t:.3f}") for n, t in e2e.items()], ["command", "wall s"])
+            print("\nMicro-benchmarks:\n")
+            table(micro_benchmarks(tools, env), ["benchmark", "throughput"])
+
+        per_byte = None
+        if shutil.which("valgrind") and not args.tiny:
+            per_byte = instructions_per_byte(tools, vornprint, data)
+            print(f"\nFormatter instructions per input byte (callgrind): {per_byte:.1f}")
+
+        by_name = {s.name.split()[0]: s for s in subjects}
+        checks = [
+            ("at least 10x faster than enscript", by_name["enscript"].median / base >= 10),
+            ("at least 1.5x faster than pr -n", by_name["pr"].median / base >= 1.5),
+            ("1 GB peak within 1 MB of 50 KB peak", memory["huge"] - memory["small"] <= 1024),
+            ("print to file under 8 MB peak", subjects[0].peak_kb < 8 * 1024),
+        ]
+        if e2e:
+            vorn, lp = e2e.values()
+            checks.append(("end to end at most 1.2x lp -o raw", vorn / lp <= 1.2))
+        print("\nTargets:")
+        for name, held in checks:
+            print(f"  {'holds' if held else 'MISSED'}: {name}")
+        return 0
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
