@@ -30,7 +30,7 @@ enum ByteKind : std::uint8_t { kText, kEnd, kCarriageReturn, kLineFeed, kFormFee
 constexpr std::array<ByteKind, 257> MakeByteKinds() {
   std::array<ByteKind, 257> kinds{};
   kinds[0] = kEnd;
-  kinds[26 + 1] = kEnd;
+  kinds[kEndOfFile + 1] = kEnd;
   kinds['\r' + 1] = kCarriageReturn;
   kinds['\n' + 1] = kLineFeed;
   kinds['\f' + 1] = kFormFeed;
