@@ -1,0 +1,160 @@
+// Fuzz target: arbitrary file contents and listing options through
+// VornListProcess and the recording spooler.
+//
+// The first four bytes choose the options (only values the two programs can
+// produce), the path shown in the header and the time of day; the rest is the
+// file. Every run checks what must hold for any file:
+//  - the engine's writes equal the reference model's;
+//  - every file byte other than CR, LF and tab, up to the first byte 26, is
+//    sent, in order;
+//  - no text line is longer than Columns + 1 bytes (one more for each digit
+//    of a line number beyond six);
+//  - no page holds more than LinesPerPage printed lines;
+//  - the file is closed and no job is left open.
+// A failed check aborts, so the fuzzer keeps the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine_harness.h"
+#include "listing_generator.h"
+#include "uprnraw.h"
+
+namespace {
+
+using vorn::reference::Settings;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "listing invariant broken: %s\n", what.c_str());
+  std::abort();
+}
+
+struct Decoded {
+  Settings settings;
+  std::string path;
+  int hour = 0, minute = 0;
+  std::string file;
+};
+
+Decoded Decode(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t head[4] = {};
+  std::size_t used = size < 4 ? size : 4;
+  for (std::size_t i = 0; i < used; ++i) head[i] = data[i];
+  Decoded d;
+  Settings& s = d.settings;
+  s.window = head[0] & 1;
+  s.landscape = head[0] & 2;
+  s.compressed = !(head[0] & 4);
+  s.linesPerInch = head[0] & 8 ? 6 : 8;
+  s.ibmSymbolSet = !(head[0] & 16);
+  if (s.window) {
+    // The window program: bar height 1 to 6; the line-printer face only with
+    // compressed pitch; bars may be turned off; no colour switch.
+    s.barHeight = 1 + (head[1] & 7) % 6;
+    s.linePrinterFont = s.compressed && (head[0] & 32);
+    s.printBars = !(head[0] & 64);
+  } else {
+    // The console program: bar height 2, or 1 by its switch; colour by switch.
+    s.barHeight = head[1] & 1 ? 1 : 2;
+    s.color = head[0] & 128;
+  }
+  d.path = vorn::reference::kPaths[(head[1] >> 3) % vorn::reference::kPathCount];
+  d.hour = head[2] % 24;
+  d.minute = head[3] % 60;
+  d.file.assign(reinterpret_cast<const char*>(data) + used, size - used);
+  return d;
+}
+
+int Digits(long long n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
+  const auto geometry = vorn::reference::GeometryOf(d.settings);
+  std::size_t start = 0;
+  while (start < writes.size() && writes[start].rfind("  File: ", 0) != 0) ++start;
+  if (start == writes.size()) Fail("no page header");
+
+  // The file's bytes that must reach the printer, in order.
+  std::string wanted;
+  long long sourceLines = 1;
+  for (char c : d.file) {
+    if (c == '\x1a') break;
+    if (c == '\r' || c == '\n' || c == '\f') ++sourceLines;
+    if (c != '\r' && c != '\n' && c != '\t') wanted += c;
+  }
+  const std::size_t longest =
+      static_cast<std::size_t>(geometry.columns + 1 + std::max(0, Digits(sourceLines) - 6));
+
+  std::size_t found = 0;
+  std::string line;
+  int terminated = 0;
+  auto endPage = [&] {
+    int printed = terminated + (line.empty() ? 0 : 1);
+    if (printed > geometry.linesPerPage)
+      Fail("a page of " + std::to_string(printed) + " lines, at most " +
+           std::to_string(geometry.linesPerPage));
+  };
+  auto endLine = [&] {
+    if (line.size() > longest)
+      Fail("a line of " + std::to_string(line.size()) + " bytes, at most " +
+           std::to_string(longest));
+    line.clear();
+  };
+  bool firstHeader = true;
+  for (std::size_t i = start; i < writes.size(); ++i) {
+    const std::string& w = writes[i];
+    if (w.size() == 1 && found < wanted.size() && w[0] == wanted[found]) ++found;
+    if (w.size() > 1 && w[0] == '\x1b') continue;  // the bar macro, sent again
+    if (w.size() > 1 && w.rfind("  File: ", 0) == 0) {
+      if (!line.empty()) Fail("a page header in the middle of a line");
+      if (!firstHeader) endPage();
+      firstHeader = false;
+      terminated = 1;
+    } else if (w == "\r\n") {
+      endLine();
+      ++terminated;
+    } else if (w == "\f") {
+      endLine();
+      endPage();
+      terminated = 0;
+    } else {
+      line += w;
+    }
+  }
+  endLine();
+  endPage();
+  if (found != wanted.size())
+    Fail("file byte " + std::to_string(found) + " of " + std::to_string(wanted.size()) +
+         " not sent in order");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static vorn::reference::EngineHarness* harness = new vorn::reference::EngineHarness;
+  const Decoded d = Decode(data, size);
+  const vorn::reference::Moment moment = harness->Fix(2003, 3, 5, d.hour, d.minute);
+  try {
+    harness->List(d.file, d.settings, d.path, moment);
+  } catch (const std::exception& e) {
+    Fail(std::string("the listing failed: ") + e.what());
+  }
+  if (vorn::UPrnRaw::JobOpen()) Fail("a job left open");
+  if (harness->files.openReaders != 0) Fail("the file left open");
+  if (harness->spooler.completedDocuments != 1) Fail("no completed document");
+  const auto& writes = harness->spooler.writes;
+  std::string difference = vorn::reference::FirstDifference(
+      writes, vorn::reference::ExpectedWrites(d.file, d.settings, d.path, moment));
+  if (!difference.empty()) Fail("engine and model differ: " + difference);
+  CheckInvariants(d, writes);
+  return 0;
+}
