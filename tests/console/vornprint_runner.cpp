@@ -1,0 +1,58 @@
+#include "vornprint_runner.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "fakes.h"
+#include "formatter.h"
+#include "recording_spooler.h"
+
+namespace vorn::testing {
+namespace {
+
+constexpr const char* kFixedTime = "2026-03-04 17:05:00";
+FixedClock FixedTime() { return FixedClock(2026, 3, 4, 17, 5); }
+
+// The sanitizers' options of the test, and leave to load the clock library
+// ahead of the AddressSanitizer runtime.
+std::string SanitizerOptions() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? inherited : "";
+  if (!options.empty()) options += ":";
+  return options + "verify_asan_link_order=0";
+}
+
+}  // namespace
+
+std::string BuiltVornPrint() { return VORNPRINT_PROGRAM; }
+
+ProgramRun FixedTimeRun(const VornPrintCall& call) {
+  ProgramRun run;
+  if (call.asUnprivilegedUser && ::geteuid() == 0)
+    run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime});
+  run.argv.push_back(call.program.empty() ? BuiltVornPrint() : call.program);
+  run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
+  run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + SanitizerOptions()};
+  run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());
+  run.workingDirectory = call.workingDirectory;
+  return run;
+}
+
+ProgramResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input) {
+  return RunProgram(FixedTimeRun(call), input);
+}
+
+std::string ExpectedListing(const std::string& path, ListingOptions options) {
+  FixedPrinterList printers({"printer"}, 0);
+  RecordingSpooler printer;
+  PosixFileOpener files;
+  FixedClock clock = FixedTime();
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(path, options, layout, ListingPlatform{printers, printer, clock, files});
+  return printer.Bytes();
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,35 @@
+// Runs the built VornPrint as a process the way a user would, at a fixed
+// time, and says what the printer must receive for a run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "listing_options.h"
+#include "parameters.h"
+#include "program_process.h"
+
+namespace vorn::testing {
+
+struct VornPrintCall {
+  console::Parameters parameters;
+  std::string workingDirectory = "";
+  std::vector<std::string> environment = {};  // NAME=VALUE, over the test's own
+  std::string program = "";              // empty: the built VornPrint
+  bool asUnprivilegedUser = false;       // as nobody when the test runs as root
+};
+
+// The built program's path.
+std::string BuiltVornPrint();
+
+// The run under a clock that starts at the fixed time, in UTC and the C
+// locale, so that the listing's header is known.
+ProgramRun FixedTimeRun(const VornPrintCall& call);
+
+ProgramResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input = "");
+
+// What a printer receives for the file at path with these options, printed
+// at the fixed time: the engine's own listing.
+std::string ExpectedListing(const std::string& path, ListingOptions options);
+
+}  // namespace vorn::testing
