@@ -20,7 +20,7 @@ namespace vorn::console {
 namespace {
 
 // Stands in for the printer list when the listing goes to a file, which never
-// looks a printer up.
+// looks a printer up: a file has no printers.
 class NoPrinters final : public PrinterList {
  public:
   int Count() const override { return 0; }
@@ -28,7 +28,9 @@ class NoPrinters final : public PrinterList {
     CheckPrinterIndex(*this, index);
     return {};
   }
-  int DefaultIndex() const override { return 0; }
+  int DefaultIndex() const override {
+    RaisePrinterError("There is no default printer currently selected");
+  }
 };
 
 // The default printer, or the error that says why there is none. The error
