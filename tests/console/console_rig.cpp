@@ -1,7 +1,5 @@
 #include "console_rig.h"
 
-#include <gtest/gtest.h>
-
 #include <regex>
 #include <sstream>
 
