@@ -60,11 +60,12 @@ bool CupsSpooler::Flush() {
 
 bool CupsSpooler::WriteSlow(const char* data, std::int32_t count) {
   if (!documentOpen_ || count < 0) return false;
+  if (count == 0) return true;
   if (!Flush()) return false;
   auto size = static_cast<std::size_t>(count);
   // A piece smaller than the buffer waits there for more; a larger one
   // gains nothing from a copy.
-  if (size < buffer_.size()) return size == 0 || Write(data, count);
+  if (size < buffer_.size()) return Write(data, count);
   return Send(data, size);
 }
 
