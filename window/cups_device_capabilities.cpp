@@ -1,0 +1,229 @@
+#include "cups_device_capabilities.h"
+
+#include <cups/cups.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace vorn {
+namespace {
+
+struct DestFree {
+  void operator()(cups_dest_t* dest) const noexcept { cupsFreeDests(1, dest); }
+};
+struct InfoFree {
+  void operator()(cups_dinfo_t* info) const noexcept { cupsFreeDestInfo(info); }
+};
+using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
+using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoFree>;
+
+// The destination and what it supports, as one query's context.
+struct Destination {
+  DestPtr dest;
+  InfoPtr info;
+
+  const char* Localize(const char* option, const char* value) const {
+    return cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest.get(), info.get(), option, value);
+  }
+  // The user's own default (lpoptions) first, else the destination's.
+  std::optional<std::string> Default(const char* option) const {
+    if (const char* mine = cupsGetOption(option, dest->num_options, dest->options))
+      return std::string(mine);
+    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), option);
+    if (attr == nullptr) return std::nullopt;
+    char text[256];
+    ippAttributeString(attr, text, sizeof text);
+    return std::string(text);
+  }
+};
+
+// "queue/instance" names an instance of a queue.
+std::optional<Destination> Open(const QString& device) {
+  const QByteArray name = device.toUtf8();
+  const qsizetype slash = name.indexOf('/');
+  const QByteArray queue = slash < 0 ? name : name.left(slash);
+  const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1);
+  DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                slash < 0 ? nullptr : instance.constData()));
+  if (!dest) return std::nullopt;
+  InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  if (!info) return std::nullopt;
+  return Destination{std::move(dest), std::move(info)};
+}
+
+// The paper codes Windows has for the sizes it knows, by the PWG class and
+// size name that begins a media keyword.
+struct KnownPaper {
+  std::string_view prefix;
+  std::int16_t code;
+};
+constexpr KnownPaper kKnownPapers[] = {
+    {"na_letter_", DMPAPER_LETTER},       {"na_legal_", DMPAPER_LEGAL},
+    {"na_executive_", DMPAPER_EXECUTIVE}, {"na_ledger_", DMPAPER_TABLOID},
+    {"na_invoice_", DMPAPER_STATEMENT},   {"na_foolscap_", DMPAPER_FOLIO},
+    {"iso_a3_", DMPAPER_A3},              {"iso_a4_", DMPAPER_A4},
+    {"iso_a5_", DMPAPER_A5},              {"iso_a6_", DMPAPER_A6},
+    {"jis_b4_", DMPAPER_B4},              {"jis_b5_", DMPAPER_B5},
+    {"iso_b5_", DMPAPER_ENV_B5},          {"na_number-10_", DMPAPER_ENV_10},
+    {"iso_dl_", DMPAPER_ENV_DL},          {"iso_c4_", DMPAPER_ENV_C4},
+    {"iso_c5_", DMPAPER_ENV_C5},          {"iso_c6_", DMPAPER_ENV_C6},
+    {"na_monarch_", DMPAPER_ENV_MONARCH},
+};
+
+// Sizes Windows has no number for get numbers from 257 up, in list order.
+std::int16_t PaperCode(std::string_view media, std::int16_t& nextOther) {
+  if (media.starts_with("custom_")) return DMPAPER_USER;
+  for (const KnownPaper& known : kKnownPapers)
+    if (media.starts_with(known.prefix)) return known.code;
+  return nextOther++;
+}
+
+struct KnownBin {
+  std::string_view keyword;
+  std::int16_t code;
+};
+constexpr KnownBin kKnownBins[] = {
+    {"auto", DMBIN_AUTO},       {"main", DMBIN_UPPER},         {"top", DMBIN_UPPER},
+    {"middle", DMBIN_MIDDLE},   {"bottom", DMBIN_LOWER},       {"manual", DMBIN_MANUAL},
+    {"envelope", DMBIN_ENVELOPE}, {"large-capacity", DMBIN_LARGECAPACITY},
+};
+
+// Sources Windows has no number for are driver-specific bins, from 256 up.
+std::int16_t BinCode(std::string_view keyword, std::int16_t& nextUser) {
+  for (const KnownBin& known : kKnownBins)
+    if (keyword == known.keyword) return known.code;
+  return nextUser++;
+}
+
+// Hundredths of a millimetre to tenths.
+std::int32_t Tenths(int hundredths) { return (hundredths + 5) / 10; }
+
+// keywords gets each paper's media keyword, in the same order.
+std::vector<PaperInfo> ReadPapers(const Destination& d, std::vector<std::string>& keywords) {
+  std::vector<PaperInfo> papers;
+  std::vector<std::string>& seen = keywords;  // a size listed again (other margins) counts once
+  std::int16_t nextOther = DMPAPER_FIRST_OTHER;
+  const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
+  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t size{};
+    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), i, flags, &size))
+      continue;
+    if (std::find(seen.begin(), seen.end(), size.media) != seen.end()) continue;
+    seen.emplace_back(size.media);
+    const char* name =
+        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags, &size);
+    papers.push_back({QString::fromUtf8(name != nullptr ? name : size.media),
+                      PaperCode(size.media, nextOther), Tenths(size.width), Tenths(size.length)});
+  }
+  return papers;
+}
+
+// The keywords of media-source-supported, in the server's order.
+std::vector<std::string> SourceKeywords(const Destination& d) {
+  std::vector<std::string> keywords;
+  ipp_attribute_t* attr =
+      cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), "media-source");
+  for (int i = 0; attr != nullptr && i < ippGetCount(attr); ++i)
+    if (const char* keyword = ippGetString(attr, i, nullptr)) keywords.emplace_back(keyword);
+  return keywords;
+}
+
+std::vector<BinInfo> ReadBins(const Destination& d) {
+  std::vector<BinInfo> bins;
+  std::int16_t nextUser = DMBIN_USER;
+  for (const std::string& keyword : SourceKeywords(d)) {
+    const char* name = d.Localize("media-source", keyword.c_str());
+    bins.push_back({QString::fromUtf8(name != nullptr ? name : keyword.c_str()),
+                    BinCode(keyword, nextUser)});
+  }
+  return bins;
+}
+
+std::int16_t DuplexCode(const std::string& sides) {
+  if (sides == "two-sided-long-edge") return DMDUP_VERTICAL;
+  if (sides == "two-sided-short-edge") return DMDUP_HORIZONTAL;
+  return DMDUP_SIMPLEX;
+}
+
+// IPP print-quality: 3 draft, 4 normal, 5 high.
+std::int16_t QualityCode(const std::string& quality) {
+  if (quality == "draft" || quality == "3") return DMRES_DRAFT;
+  if (quality == "normal" || quality == "4") return DMRES_MEDIUM;
+  return DMRES_HIGH;
+}
+
+// Portrait, one copy, nothing else known.
+TDevMode BlankDevMode() {
+  TDevMode mode;
+  mode.dmFields = DM_ORIENTATION | DM_COPIES;
+  mode.dmOrientation = DMORIENT_PORTRAIT;
+  mode.dmCopies = 1;
+  return mode;
+}
+
+// A fresh device mode: the destination's media, source, sides, quality,
+// copies and orientation defaults, in the codes the lists use.
+TDevMode ReadDefaults(const Destination& d, const std::vector<PaperInfo>& papers,
+                      const std::vector<std::string>& media, const std::vector<BinInfo>& bins,
+                      const std::vector<std::string>& sources) {
+  TDevMode mode = BlankDevMode();
+  mode.dmFields = DM_ORIENTATION | DM_COPIES | DM_PRINTQUALITY | DM_DUPLEX;
+  const std::string orientation = d.Default("orientation-requested").value_or("");
+  if (orientation == "landscape" || orientation == "4") mode.dmOrientation = DMORIENT_LANDSCAPE;
+  const std::optional<std::string> copies = d.Default("copies");
+  mode.dmCopies = static_cast<std::int16_t>(copies ? std::clamp(std::atoi(copies->c_str()), 1, 9999) : 1);
+  mode.dmDuplex = DuplexCode(d.Default("sides").value_or(""));
+  mode.dmPrintQuality = QualityCode(d.Default("print-quality").value_or(""));
+  cups_size_t size{};
+  if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(),
+                              CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+    const auto at = std::find(media.begin(), media.end(), size.media);
+    if (at != media.end()) mode.dmPaperSize = papers[static_cast<std::size_t>(at - media.begin())].code;
+    mode.dmPaperWidth = static_cast<std::int16_t>(Tenths(size.width));
+    mode.dmPaperLength = static_cast<std::int16_t>(Tenths(size.length));
+    mode.dmFields |= DM_PAPERSIZE;
+  }
+  if (const std::optional<std::string> source = d.Default("media-source")) {
+    const auto at = std::find(sources.begin(), sources.end(), *source);
+    if (at != sources.end()) {
+      mode.dmDefaultSource = bins[static_cast<std::size_t>(at - sources.begin())].code;
+      mode.dmFields |= DM_DEFAULTSOURCE;
+    }
+  }
+  return mode;
+}
+
+}  // namespace
+
+std::vector<PaperInfo> CupsDeviceCapabilities::Papers(const QString& device, const TDevMode*) {
+  return Read(device).papers;
+}
+
+std::vector<BinInfo> CupsDeviceCapabilities::Bins(const QString& device, const TDevMode*) {
+  return Read(device).bins;
+}
+
+TDevMode CupsDeviceCapabilities::Defaults(const QString& device) { return Read(device).defaults; }
+
+// A destination that cannot be asked now answers nothing and is asked again
+// next time.
+const CupsDeviceCapabilities::Device& CupsDeviceCapabilities::Read(const QString& device) {
+  if (auto known = FDevices.find(device); known != FDevices.end()) return known->second;
+  static const Device kNothing{{}, {}, BlankDevMode()};
+  const std::optional<Destination> d = Open(device);
+  if (!d) return kNothing;
+  Device read;
+  std::vector<std::string> media;
+  read.papers = ReadPapers(*d, media);
+  const std::vector<std::string> sources = SourceKeywords(*d);
+  read.bins = ReadBins(*d);
+  read.defaults = ReadDefaults(*d, read.papers, media, read.bins, sources);
+  return FDevices.emplace(device, std::move(read)).first->second;
+}
+
+}  // namespace vorn
