@@ -71,6 +71,12 @@ TEST_F(CupsSpoolerTest, QueueThatRejectsJobsRefusesTheDocumentAndQueuesNothing) 
   EXPECT_EQ(server.ReceivedJobCount(queue), receivedBefore + 1);
 }
 
+// Byte number position of the written sequence: a hash of the position, so
+// that a lost, repeated or reordered piece of any size shows.
+char ByteAt(std::size_t position) {
+  return static_cast<char>((static_cast<std::uint32_t>(position) * 2654435761u) >> 24);
+}
+
 // Writes in pieces of the given sizes, cycling through them until total
 // bytes are written; returns what was written.
 std::string WriteInPieces(const std::vector<std::int32_t>& sizes, std::size_t total) {
@@ -80,7 +86,7 @@ std::string WriteInPieces(const std::vector<std::int32_t>& sizes, std::size_t to
     std::int32_t size = sizes[i % sizes.size()];
     piece.resize(static_cast<std::size_t>(size));
     for (std::size_t k = 0; k < piece.size(); ++k)
-      piece[k] = static_cast<char>((written.size() + k) * 131 % 256);
+      piece[k] = ByteAt(written.size() + k);
     UPrnRaw::WriteData(piece.data(), size);
     written += piece;
   }
