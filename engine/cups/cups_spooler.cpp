@@ -3,24 +3,37 @@
 #include "vorn_error.h"
 
 namespace vorn {
+namespace {
+
+// A destination named as lpstat names it, "queue" or "queue/instance".
+struct DestinationName {
+  std::string queue;
+  std::string instance;  // empty: the queue itself
+};
+
+DestinationName SplitDestinationName(const std::string& name) {
+  auto slash = name.find('/');
+  if (slash == std::string::npos) return {name, {}};
+  return {name.substr(0, slash), name.substr(slash + 1)};
+}
+
+}  // namespace
 
 CupsSpooler::CupsSpooler() { SetBuffer(nullptr, nullptr); }
 
 CupsSpooler::~CupsSpooler() { Abandon(); }
 
+// Looks the destination up on the print server. A name the server does not
+// know is no printer (false); a server that cannot be reached is an error of
+// its own, so the user learns why rather than that the printer is unknown.
 bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   Abandon();
   std::string failure;
   http_ = ConnectToPrintServer(failure);
   if (!http_) RaisePrinterError(failure);
-  std::string queue = printerName;
-  std::string instance;
-  if (auto slash = queue.find('/'); slash != std::string::npos) {
-    instance = queue.substr(slash + 1);
-    queue.resize(slash);
-  }
-  dest_ = cupsGetNamedDest(http_.get(), queue.c_str(),
-                           instance.empty() ? nullptr : instance.c_str());
+  DestinationName name = SplitDestinationName(printerName);
+  dest_ = cupsGetNamedDest(http_.get(), name.queue.c_str(),
+                           name.instance.empty() ? nullptr : name.instance.c_str());
   if (dest_ == nullptr && LastRequestLostServer()) {
     std::string reason = cupsLastErrorString();
     Release();
@@ -33,8 +46,10 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   return true;
 }
 
+// Creates the job (titled with the document name, no options) and starts its
+// one raw document; a refusal at either step leaves no job behind.
 bool CupsSpooler::StartDoc(const std::string& documentName) {
-  if (dest_ == nullptr || jobId_ != 0) return false;
+  if (dest_ == nullptr || !http_ || jobId_ != 0) return false;
   jobId_ = cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
   if (jobId_ == 0) return false;
   // The job holds exactly one document, so it is the last one.
@@ -58,6 +73,8 @@ bool CupsSpooler::Flush() {
   return sent;
 }
 
+// Takes a write that does not fit what is left of the buffer: the buffered
+// bytes go to the server first, so the order of the bytes is kept.
 bool CupsSpooler::WriteSlow(const char* data, std::int32_t count) {
   if (!documentOpen_ || count < 0) return false;
   if (count == 0) return true;
@@ -69,6 +86,8 @@ bool CupsSpooler::WriteSlow(const char* data, std::int32_t count) {
   return Send(data, size);
 }
 
+// Sends what is still buffered and ends the document; the job is then the
+// server's to print, and no longer ours to cancel.
 bool CupsSpooler::EndDoc() {
   if (!documentOpen_) return false;
   documentOpen_ = false;
@@ -81,6 +100,8 @@ bool CupsSpooler::EndDoc() {
   return true;
 }
 
+// A job whose document was not finished is cancelled rather than left
+// half-sent in the queue.
 void CupsSpooler::ClosePrinter() { Abandon(); }
 
 void CupsSpooler::Abandon() {
