@@ -192,21 +192,55 @@ TEST_F(PrintServerRun, ReportsAnUnreadableFileAndLeavesNoJob) {
   Check(c, call);
 }
 
-TEST_F(PrintServerRun, ReportsAPrinterThatVanishedBeforeTheJob) {
-  // A queue of its own, removed while the program waits at the prompt: the
-  // program still has it in its list, the server no longer knows it.
-  auto lpadmin = [](Parameters arguments) {
+// A raw queue of the test's own on the shared server, sorted after the
+// server's queues so that their numbers stay; removed at the latest when the
+// test ends. Its printer is never reached.
+class TemporaryQueue {
+ public:
+  explicit TemporaryQueue(std::string name) : name_(std::move(name)) {
+    added_ = Lpadmin({"-p", name_, "-v", "socket://127.0.0.1:9", "-E"}) == 0;
+  }
+  ~TemporaryQueue() { Remove(); }
+  TemporaryQueue(const TemporaryQueue&) = delete;
+  TemporaryQueue& operator=(const TemporaryQueue&) = delete;
+
+  bool Added() const { return added_; }
+  bool Remove() {
+    if (added_) added_ = Lpadmin({"-x", name_}) != 0;
+    return !added_;
+  }
+
+ private:
+  static int Lpadmin(Parameters arguments) {
     arguments.insert(arguments.begin(), "/usr/sbin/lpadmin");
     return RunProgram(ProgramRun{arguments}).status;
-  };
-  ASSERT_EQ(lpadmin({"-p", "Vanishing_Raw", "-v", "socket://127.0.0.1:9", "-E"}), 0);
+  }
+
+  std::string name_;
+  bool added_ = false;
+};
+
+TEST_F(PrintServerRun, ChoosesByADigitInTheNameWhenNoPrinterHasThatNumber) {
+  TemporaryQueue room7("Room7_Raw");
+  ASSERT_TRUE(room7.Added());
+  Check(ServerCase{"p:7 by name", {"/p:7", "/f:absent.txt"}, "",
+                   "Printing on Room7_Raw, printer number 4\r\nfilename: absent.txt\r\n"
+                   "Cannot locate absent.txt. Sorry.\r\n",
+                   0, ""});
+}
+
+TEST_F(PrintServerRun, ReportsAPrinterThatVanishedBeforeTheJob) {
+  // Removed while the program waits at the prompt: the program still has it
+  // in its list, the server no longer knows it.
+  TemporaryQueue vanishing("Vanishing_Raw");
+  ASSERT_TRUE(vanishing.Added());
   const std::map<std::string, std::size_t> before = Counts();
   ProgramProcess process(FixedTimeRun(VornPrintCall{{"/p:vanish"}, dir / "cwd"}));
   process.ReadUntil("Enter filename: ");
-  const int removed = lpadmin({"-x", "Vanishing_Raw"});
+  const bool removed = vanishing.Remove();
   process.Write("hello.txt\n");
   ProgramResult result = process.Finish();
-  ASSERT_EQ(removed, 0);
+  ASSERT_TRUE(removed);
   EXPECT_EQ(MaskAddress(result.out),
             kBanner + Expand("Printing on Vanishing_Raw, printer number 4\r\nEnter filename: " +
                                  kHelloFound +
