@@ -39,6 +39,20 @@ struct Destination {
     ippAttributeString(attr, text, sizeof text);
     return std::string(text);
   }
+  // The default media source: its own default, else the one in the
+  // default media collection (where PPD-based queues keep it).
+  std::optional<std::string> DefaultSource() const {
+    if (std::optional<std::string> source = Default("media-source")) return source;
+    ipp_attribute_t* media =
+        cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-col");
+    ipp_t* collection = media != nullptr ? ippGetCollection(media, 0) : nullptr;
+    ipp_attribute_t* source =
+        collection != nullptr ? ippFindAttribute(collection, "media-source", IPP_TAG_KEYWORD)
+                              : nullptr;
+    const char* keyword = source != nullptr ? ippGetString(source, 0, nullptr) : nullptr;
+    if (keyword == nullptr) return std::nullopt;
+    return std::string(keyword);
+  }
 };
 
 // "queue/instance" names an instance of a queue.
@@ -55,31 +69,59 @@ std::optional<Destination> Open(const QString& device) {
   return Destination{std::move(dest), std::move(info)};
 }
 
-// The paper codes Windows has for the sizes it knows, by the PWG class and
-// size name that begins a media keyword.
+// The paper codes and names Windows has for the sizes it knows, by the PWG
+// class and size name that begins a media keyword.
 struct KnownPaper {
   std::string_view prefix;
   std::int16_t code;
+  const char* name;
 };
 constexpr KnownPaper kKnownPapers[] = {
-    {"na_letter_", DMPAPER_LETTER},       {"na_legal_", DMPAPER_LEGAL},
-    {"na_executive_", DMPAPER_EXECUTIVE}, {"na_ledger_", DMPAPER_TABLOID},
-    {"na_invoice_", DMPAPER_STATEMENT},   {"na_foolscap_", DMPAPER_FOLIO},
-    {"iso_a3_", DMPAPER_A3},              {"iso_a4_", DMPAPER_A4},
-    {"iso_a5_", DMPAPER_A5},              {"iso_a6_", DMPAPER_A6},
-    {"jis_b4_", DMPAPER_B4},              {"jis_b5_", DMPAPER_B5},
-    {"iso_b5_", DMPAPER_ENV_B5},          {"na_number-10_", DMPAPER_ENV_10},
-    {"iso_dl_", DMPAPER_ENV_DL},          {"iso_c4_", DMPAPER_ENV_C4},
-    {"iso_c5_", DMPAPER_ENV_C5},          {"iso_c6_", DMPAPER_ENV_C6},
-    {"na_monarch_", DMPAPER_ENV_MONARCH},
+    {"na_letter_", DMPAPER_LETTER, "Letter"},
+    {"na_legal_", DMPAPER_LEGAL, "Legal"},
+    {"na_executive_", DMPAPER_EXECUTIVE, "Executive"},
+    {"na_ledger_", DMPAPER_TABLOID, "Tabloid"},
+    {"na_invoice_", DMPAPER_STATEMENT, "Statement"},
+    {"na_foolscap_", DMPAPER_FOLIO, "Folio"},
+    {"iso_a3_", DMPAPER_A3, "A3"},
+    {"iso_a4_", DMPAPER_A4, "A4"},
+    {"iso_a5_", DMPAPER_A5, "A5"},
+    {"iso_a6_", DMPAPER_A6, "A6"},
+    {"jis_b4_", DMPAPER_B4, "B4 (JIS)"},
+    {"jis_b5_", DMPAPER_B5, "B5 (JIS)"},
+    {"iso_b5_", DMPAPER_ENV_B5, "Envelope B5"},
+    {"na_number-10_", DMPAPER_ENV_10, "Envelope #10"},
+    {"iso_dl_", DMPAPER_ENV_DL, "Envelope DL"},
+    {"iso_c4_", DMPAPER_ENV_C4, "Envelope C4"},
+    {"iso_c5_", DMPAPER_ENV_C5, "Envelope C5"},
+    {"iso_c6_", DMPAPER_ENV_C6, "Envelope C6"},
+    {"na_monarch_", DMPAPER_ENV_MONARCH, "Envelope Monarch"},
 };
+
+const KnownPaper* FindKnownPaper(std::string_view media) {
+  for (const KnownPaper& known : kKnownPapers)
+    if (media.starts_with(known.prefix)) return &known;
+  return nullptr;
+}
 
 // Sizes Windows has no number for get numbers from 257 up, in list order.
 std::int16_t PaperCode(std::string_view media, std::int16_t& nextOther) {
   if (media.starts_with("custom_")) return DMPAPER_USER;
-  for (const KnownPaper& known : kKnownPapers)
-    if (media.starts_with(known.prefix)) return known.code;
-  return nextOther++;
+  const KnownPaper* known = FindKnownPaper(media);
+  return known != nullptr ? known->code : nextOther++;
+}
+
+// The server's name for a value in the user's language where it has one;
+// else an English name of our own (a keyword is no name for a user).
+QString DisplayName(const char* localized, std::string_view keyword, const QString& english) {
+  if (localized != nullptr && keyword != localized) return QString::fromUtf8(localized);
+  return english;
+}
+
+QString PaperName(const char* localized, std::string_view media) {
+  const KnownPaper* known = FindKnownPaper(media);
+  return DisplayName(localized, media,
+                     known != nullptr ? QString(known->name) : QString::fromUtf8(media));
 }
 
 struct KnownBin {
@@ -97,6 +139,16 @@ std::int16_t BinCode(std::string_view keyword, std::int16_t& nextUser) {
   for (const KnownBin& known : kKnownBins)
     if (keyword == known.keyword) return known.code;
   return nextUser++;
+}
+
+// "tray-1" reads "Tray 1", "large-capacity" "Large Capacity".
+QString BinName(const char* localized, std::string_view keyword) {
+  if (keyword == "auto") return DisplayName(localized, keyword, "Automatic");
+  if (keyword == "manual") return DisplayName(localized, keyword, "Manual Feed");
+  QString words = QString::fromUtf8(keyword).replace('-', ' ');
+  for (qsizetype i = 0; i < words.size(); ++i)
+    if (i == 0 || words[i - 1] == ' ') words[i] = words[i].toUpper();
+  return DisplayName(localized, keyword, words);
 }
 
 // Hundredths of a millimetre to tenths.
@@ -117,8 +169,8 @@ std::vector<PaperInfo> ReadPapers(const Destination& d, std::vector<std::string>
     seen.emplace_back(size.media);
     const char* name =
         cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags, &size);
-    papers.push_back({QString::fromUtf8(name != nullptr ? name : size.media),
-                      PaperCode(size.media, nextOther), Tenths(size.width), Tenths(size.length)});
+    papers.push_back({PaperName(name, size.media), PaperCode(size.media, nextOther),
+                      Tenths(size.width), Tenths(size.length)});
   }
   return papers;
 }
@@ -138,8 +190,7 @@ std::vector<BinInfo> ReadBins(const Destination& d) {
   std::int16_t nextUser = DMBIN_USER;
   for (const std::string& keyword : SourceKeywords(d)) {
     const char* name = d.Localize("media-source", keyword.c_str());
-    bins.push_back({QString::fromUtf8(name != nullptr ? name : keyword.c_str()),
-                    BinCode(keyword, nextUser)});
+    bins.push_back({BinName(name, keyword), BinCode(keyword, nextUser)});
   }
   return bins;
 }
@@ -188,12 +239,11 @@ TDevMode ReadDefaults(const Destination& d, const std::vector<PaperInfo>& papers
     mode.dmPaperLength = static_cast<std::int16_t>(Tenths(size.length));
     mode.dmFields |= DM_PAPERSIZE;
   }
-  if (const std::optional<std::string> source = d.Default("media-source")) {
-    const auto at = std::find(sources.begin(), sources.end(), *source);
-    if (at != sources.end()) {
-      mode.dmDefaultSource = bins[static_cast<std::size_t>(at - sources.begin())].code;
-      mode.dmFields |= DM_DEFAULTSOURCE;
-    }
+  // A job that names no source lets the printer choose: the automatic one.
+  const std::string source = d.DefaultSource().value_or("auto");
+  if (const auto at = std::find(sources.begin(), sources.end(), source); at != sources.end()) {
+    mode.dmDefaultSource = bins[static_cast<std::size_t>(at - sources.begin())].code;
+    mode.dmFields |= DM_DEFAULTSOURCE;
   }
   return mode;
 }

@@ -71,12 +71,31 @@ TEST_F(CupsChooserTest, TheLaserQueuesPapersAndBins) {
                          Known{DMPAPER_ENV_DL, 1100, 2200}}) {
     const TListEntry* paper = EntryWithCode(chooser.PaperList(), k.code);
     ASSERT_NE(paper, nullptr) << k.code;
-    EXPECT_EQ(paper->ref.width, k.width) << k.code;
-    EXPECT_EQ(paper->ref.length, k.length) << k.code;
+    // The driver gives its sizes in points: a few tenths off the metric ones.
+    EXPECT_NEAR(paper->ref.width, k.width, 3) << k.code;
+    EXPECT_NEAR(paper->ref.length, k.length, 3) << k.code;
     EXPECT_FALSE(paper->name.isEmpty());
   }
   for (const std::int16_t code : {DMBIN_AUTO, DMBIN_MANUAL, DMBIN_ENVELOPE})
     EXPECT_NE(EntryWithCode(chooser.BinList(), code), nullptr) << code;
+
+  // Names a user reads (the tests run in the C locale, where the server
+  // has no names of its own).
+  EXPECT_EQ(EntryWithCode(chooser.PaperList(), DMPAPER_LETTER)->name, "Letter");
+  EXPECT_EQ(EntryWithCode(chooser.BinList(), DMBIN_MANUAL)->name, "Manual Feed");
+  EXPECT_TRUE(papers.findText("A4") >= 0);
+  EXPECT_TRUE(bins.findText("Tray 1") >= 0);
+}
+
+// The PPD's defaults: Letter, the automatic source, one-sided, one copy.
+TEST_F(CupsChooserTest, AFreshDeviceModeHoldsTheQueuesDefaults) {
+  const TDevMode mode = printer.Capabilities().Defaults("Office_Laser");
+  EXPECT_EQ(mode.dmPaperSize, DMPAPER_LETTER);
+  EXPECT_EQ(mode.dmPaperWidth, 2159);
+  EXPECT_EQ(mode.dmDefaultSource, DMBIN_AUTO);
+  EXPECT_EQ(mode.dmDuplex, DMDUP_SIMPLEX);
+  EXPECT_EQ(mode.dmCopies, 1);
+  EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
 }
 
 TEST_F(CupsChooserTest, APaperChoiceIsWrittenIntoTheDeviceMode) {

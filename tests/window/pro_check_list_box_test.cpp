@@ -43,6 +43,8 @@ struct ExtentCase {
   quint32 horzScrollExtent = 0;
 };
 
+void PrintTo(const ExtentCase& c, std::ostream* out) { *out << c.what; }
+
 class ExtentTest : public ::testing::TestWithParam<ExtentCase> {};
 
 TEST_P(ExtentTest, FollowsTheWidestEntry) {
