@@ -21,18 +21,25 @@ constexpr std::size_t kMaxBins = 26;
 constexpr std::size_t kMaxPapers = 101;
 constexpr qsizetype kBinNameBytes = 24;
 constexpr qsizetype kPaperNameBytes = 64;
+constexpr qsizetype kProfileBytes = 80;
 
-// A name as a slot of the given size holds it: up to a zero byte, at most
-// size bytes, never ending inside a UTF-8 sequence.
-QString SlotName(const QString& name, qsizetype size) {
-  QByteArray bytes = name.toUtf8();
-  if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0) bytes.truncate(zero);
+// Text as a fixed buffer of the given size holds it: at most size bytes,
+// never ending inside a UTF-8 sequence.
+QString CutToBytes(QByteArray bytes, qsizetype size) {
   if (bytes.size() > size) {
     qsizetype cut = size;
     while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
     bytes.truncate(cut);
   }
   return QString::fromUtf8(bytes);
+}
+
+// A name as the driver's name slots hold it: up to a zero byte, cut to the
+// slot's size.
+QString SlotName(const QString& name, qsizetype size) {
+  QByteArray bytes = name.toUtf8();
+  if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0) bytes.truncate(zero);
+  return CutToBytes(bytes, size);
 }
 
 // A device-mode field holds the low 16 bits of a setting.
@@ -96,7 +103,9 @@ void TPrinterDefinition::SetPrinterName(const QString& name) {
   KeepingErrors([&] { ChoosePrinter(name); });
 }
 
-void TPrinterDefinition::SetProfile(const QString& profile) { FProfile = profile.left(80); }
+void TPrinterDefinition::SetProfile(const QString& profile) {
+  FProfile = CutToBytes(profile.toUtf8(), kProfileBytes);
+}
 
 void TPrinterDefinition::SetUseWinDefaults(TUseWinDefaults value) {
   FUseWinDefaults = value;

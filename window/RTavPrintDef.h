@@ -45,6 +45,9 @@ struct TListEntry {
 
 class TPrinterDefinition : public QComboBox {
   Q_OBJECT
+  Q_PROPERTY(QString PrinterName READ PrinterName WRITE SetPrinterName)
+  Q_PROPERTY(QString Profile READ Profile WRITE SetProfile)
+  Q_PROPERTY(int JobCount READ JobCount)
 
  public:
   // The printer object must outlive the chooser. owner is the window the
@@ -64,7 +67,7 @@ class TPrinterDefinition : public QComboBox {
   TPrinterSettings* PrinterSettings() const { return FPrinterSettings; }
 
   QString Profile() const { return FProfile; }
-  // Keeps the first 80 characters.
+  // Keeps the first 80 bytes (of its UTF-8 text; a character is never cut).
   void SetProfile(const QString& profile);
 
   TUseWinDefaults UseWinDefaults() const { return FUseWinDefaults; }

@@ -14,6 +14,12 @@ class TPrinterDefinition;
 
 class TPrinterSettings : public QObject {
   Q_OBJECT
+  Q_PROPERTY(QString PaperSize READ PaperSize WRITE SetPaperSize)
+  Q_PROPERTY(QString BinSource READ BinSource WRITE SetBinSource)
+  Q_PROPERTY(int Copies READ Copies WRITE SetCopies)
+  Q_PROPERTY(int PrintQuality READ PrintQuality WRITE SetPrintQuality)
+  Q_PROPERTY(double PaperWidth READ PaperWidth WRITE SetPaperWidth)
+  Q_PROPERTY(double PaperLength READ PaperLength WRITE SetPaperLength)
 
  public:
   // Made by its chooser only; owned by it.

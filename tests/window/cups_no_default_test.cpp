@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "RTavPrintDef.h"
-#include "cups_device_capabilities.h"
-#include "cups_printer_list.h"
-#include "snapshot_printer.h"
+#include "cups_printer_object.h"
 
 namespace vorn {
 namespace {
 
 TEST(CupsChooserNoDefault, IsEmptyAndKeepsTheError) {
-  SnapshotPrinter printer{CupsPrinters(), std::make_unique<CupsDeviceCapabilities>()};
   QWidget owner;
-  TPrinterDefinition chooser{printer, &owner};
+  TPrinterDefinition chooser{CupsPrinterObject(), &owner};
   chooser.SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
   chooser.SetUseWinDefaults({});
   owner.show();

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "RTavPrintDef.h"
-#include "cups_device_capabilities.h"
 #include "cups_job_counter.h"
 #include "cups_printer_list.h"
+#include "cups_printer_object.h"
+#include "device_capabilities.h"
 #include "qt_printers.h"
-#include "snapshot_printer.h"
 
 namespace vorn {
 namespace {
@@ -22,7 +22,7 @@ const TListEntry* EntryWithCode(const std::vector<TListEntry>& list, std::int16_
 
 class CupsChooserTest : public ::testing::Test {
  protected:
-  SnapshotPrinter printer{CupsPrinters(), std::make_unique<CupsDeviceCapabilities>()};
+  PrinterObject& printer = CupsPrinterObject();
 
   TDevMode CurrentDevMode() {
     const DevModeHandle handle = printer.GetPrinter().deviceMode;

@@ -252,11 +252,14 @@ TEST_F(ChooserTest, ACustomSizeIsWrittenInTenthsHalvesToEven) {
   }
 }
 
-TEST_F(ChooserTest, ProfileKeepsEightyCharacters) {
+// 80 bytes of UTF-8 text; a character that would not fit whole is left out.
+TEST_F(ChooserTest, ProfileKeepsEightyBytes) {
   const std::pair<QString, QString> cases[] = {
       {QString(100, 'p'), QString(80, 'p')},
       {"short", "short"},
       {QString(80, 'x'), QString(80, 'x')},
+      {QString(50, u'\u00e9'), QString(40, u'\u00e9')},
+      {"a" + QString(50, u'\u00e9'), "a" + QString(39, u'\u00e9')},
   };
   for (const auto& [written, read] : cases) {
     chooser.SetProfile(written);

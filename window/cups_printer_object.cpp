@@ -1,0 +1,16 @@
+#include "cups_printer_object.h"
+
+#include <memory>
+
+#include "cups_device_capabilities.h"
+#include "cups_printer_list.h"
+#include "snapshot_printer.h"
+
+namespace vorn {
+
+PrinterObject& CupsPrinterObject() {
+  static SnapshotPrinter printer(CupsPrinters(), std::make_unique<CupsDeviceCapabilities>());
+  return printer;
+}
+
+}  // namespace vorn
