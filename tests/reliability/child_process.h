@@ -1,0 +1,63 @@
+// A program run as a child process with a time limit: standard input given,
+// standard output and standard error captured apart, the exit status and the
+// child's peak resident memory kept. A child that outlives its limit is
+// killed and reported as timed out, so no test can hang on it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vorn::reliability {
+
+struct ChildRun {
+  std::vector<std::string> argv;         // argv[0] is the program's path
+  std::vector<std::string> environment;  // NAME=VALUE, over the test's own
+  std::string workingDirectory;          // empty: the test's own
+  std::chrono::seconds timeLimit{60};
+};
+
+struct ChildResult {
+  std::string out, err;
+  int status = -1;  // the exit status; 128 + N after signal N
+  bool timedOut = false;
+  long peakResidentKiB = 0;
+};
+
+class Child {
+ public:
+  // stdoutPipeFill: when not 0, standard output is a pipe of the smallest
+  // size, already holding this many bytes, so that the child's first write
+  // to it blocks until the test drains it.
+  explicit Child(const ChildRun& run, std::size_t stdoutPipeFill = 0);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // True once the child has ended (it is reaped only by Finish).
+  bool Ended() const;
+  // True once the child is blocked writing to its standard output (waits at
+  // most the run's time limit).
+  bool WaitUntilBlockedOnOutput();
+  // Reads standard output until it holds text, or it ends, or time runs out.
+  std::string ReadUntil(const std::string& text);
+  void Write(const std::string& input);
+  // Ends standard input, collects the rest and waits for the exit.
+  ChildResult Finish();
+
+ private:
+  bool Pump(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1, err_ = -1;
+  std::string outText_, errText_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool timedOut_ = false;
+};
+
+ChildResult RunChild(const ChildRun& run, const std::string& input = "");
+
+}  // namespace vorn::reliability

@@ -1,0 +1,76 @@
+#include "console_harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace vorn::reliability {
+namespace {
+
+constexpr const char* kFixedTime = "2003-03-05 14:07:00";
+
+// The test's sanitizer options, and leave for the clock library to load
+// ahead of the AddressSanitizer runtime.
+std::string SanitizerOptions() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? inherited : "";
+  if (!options.empty()) options += ":";
+  return options + "verify_asan_link_order=0";
+}
+
+}  // namespace
+
+reference::Moment FixedMoment() { return {2003, 3, 5, 3, 14, 7}; }
+
+ChildRun ConsoleRun(const ConsoleCall& call) {
+  ChildRun run;
+  if (call.asUnprivilegedUser)
+    run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime, VORNPRINT_PROGRAM});
+  run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
+  std::string sanitizerOptions = SanitizerOptions();
+  if (!call.sanitizerOptions.empty()) sanitizerOptions += ":" + call.sanitizerOptions;
+  run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + sanitizerOptions};
+  run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());
+  run.workingDirectory = call.workingDirectory;
+  run.timeLimit = call.timeLimit;
+  return run;
+}
+
+std::string LinesUpToFound(const std::string& output, const std::string& fileName,
+                           const std::string& fullPath) {
+  return "\r\n   [son of VornList]\r\nPrinting to file " + output + "\r\nfilename: " + fileName +
+         "\r\nFound: " + fullPath + "\r\n";
+}
+
+bool IsErrorReport(const std::string& actual, const std::string& type,
+                   const std::string& message) {
+  std::string expectedTail = message + (message.ends_with(".") ? "" : ".") + "\r\n\r\n";
+  if (!actual.ends_with(expectedTail)) return false;
+  std::string head = actual.substr(0, actual.size() - expectedTail.size());
+  static const std::regex kReportLine("Exception [A-Za-z]+ in module VornPrint at [0-9A-F]{8}\\.\r\n");
+  return std::regex_match(head, kReportLine) && head.find(" " + type + " ") == 9;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ExpectedConsoleListing(const std::string& content, const std::string& fullPath) {
+  std::string bytes;
+  for (const auto& w : reference::ExpectedWrites(content, reference::Settings{}, fullPath,
+                                                 FixedMoment()))
+    bytes += w;
+  return bytes;
+}
+
+bool SanitizerReported(const std::string& err) {
+  return err.find("Sanitizer") != std::string::npos ||
+         err.find("runtime error") != std::string::npos;
+}
+
+}  // namespace vorn::reliability

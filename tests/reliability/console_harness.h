@@ -1,0 +1,42 @@
+// Running the built VornPrint program as a child process at a fixed time, and
+// what its standard output must look like.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "reference_listing.h"
+
+namespace vorn::reliability {
+
+// The moment the program's clock is fixed to (UTC), in the model's terms.
+reference::Moment FixedMoment();
+
+struct ConsoleCall {
+  std::vector<std::string> parameters;
+  std::string workingDirectory;
+  std::vector<std::string> environment;
+  bool asUnprivilegedUser = false;  // uid and gid 65534, no groups
+  std::string sanitizerOptions;     // added to the test's own ASAN_OPTIONS
+  std::chrono::seconds timeLimit{60};
+};
+
+ChildRun ConsoleRun(const ConsoleCall& call);
+
+// The banner and the lines up to "Found: ", for a run that prints to a file.
+std::string LinesUpToFound(const std::string& output, const std::string& fileName,
+                           const std::string& fullPath);
+// The last-chance report for an error of type with message; the program's
+// eight hexadecimal digits are matched by whatever they are in actual.
+bool IsErrorReport(const std::string& actual, const std::string& type,
+                   const std::string& message);
+
+std::string ReadFile(const std::string& path);
+// The listing the model expects for a file in the console program's default
+// options, at the fixed moment.
+std::string ExpectedConsoleListing(const std::string& content, const std::string& fullPath);
+// A sanitizer's report on standard error.
+bool SanitizerReported(const std::string& err);
+
+}  // namespace vorn::reliability

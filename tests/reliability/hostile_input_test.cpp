@@ -1,0 +1,198 @@
+// Hostile inputs through the built console program: binary files, things
+// that are not regular files, a file that vanishes between the search and
+// the open, a file the user may not read, awkward names, an output device
+// that is full. Every run ends within its time limit, without a sanitizer
+// report, with a clear message and the exit status the program defines (0
+// for a file not found, 1 for an error).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console_harness.h"
+
+namespace vorn::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vorn-hostile-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    // Reachable by the unprivileged user too.
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Make(const std::string& name, const std::string& content) {
+    std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  ChildResult Run(std::vector<std::string> parameters, const std::string& input = "",
+                  bool unprivileged = false) {
+    ConsoleCall call;
+    call.parameters = std::move(parameters);
+    call.workingDirectory = dir;
+    call.asUnprivilegedUser = unprivileged;
+    call.timeLimit = std::chrono::seconds(30);
+    ChildResult result = RunChild(ConsoleRun(call), input);
+    EXPECT_FALSE(result.timedOut) << "the program hung";
+    EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+    return result;
+  }
+
+  std::string dir;
+};
+
+TEST_F(HostileInput, BinaryFilesArePrintedAsBytes) {
+  std::string everyByte;
+  for (int i = 0; i < 256; ++i) everyByte += static_cast<char>(i);
+  struct Case {
+    std::string name, content;
+  };
+  const Case cases[] = {
+      {"nul-and-escape.bin", std::string(5000, '\0') + std::string(3000, '\x1b') +
+                                 std::string("\x1b" "E\x1b&l1O\0\0", 8)},
+      {"every-byte.bin", everyByte + everyByte},
+      {"escapes-and-line-ends.bin", std::string(400, '\x1b') + "\r\n\x1b\n\x1b\r\x1b\f"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Make(c.name, c.content);
+    ChildResult result = Run({"/f:" + c.name, "/o:out.pcl"});
+    EXPECT_EQ(result.status, 0) << c.name << result.out;
+    EXPECT_EQ(result.out, LinesUpToFound("out.pcl", c.name, path));
+    EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing(c.content, path)) << c.name;
+  }
+}
+
+TEST_F(HostileInput, ThingsThatAreNotRegularFilesAreNotFound) {
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+  fs::create_directory(dir + "/folder");
+  ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero-link").c_str()), 0);
+  // Each is passed over by the search: the run ends as for a missing file.
+  const std::string names[] = {"fifo",      "folder",    dir + "/fifo", dir + "/folder",
+                               "zero-link", "/dev/zero", "/dev/stdin"};
+  for (const auto& name : names) {
+    ChildResult result = Run({"/f:" + name, "/o:out.pcl"});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.out, "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nfilename: " +
+                              name + "\r\nCannot locate " + name + ". Sorry.\r\n");
+    EXPECT_FALSE(fs::exists(dir + "/out.pcl")) << name;
+  }
+}
+
+TEST_F(HostileInput, FileRemovedBetweenSearchAndOpen) {
+  // The program flushes its lines, "Found: " last, right before the listing
+  // opens the file. Its standard output is a full pipe, so that write blocks
+  // after the search; the file goes away; then the pipe is drained.
+  const std::string path = Make("vanishing.txt", "here a moment ago\r\n");
+  ConsoleCall call;
+  call.parameters = {"/f:vanishing.txt", "/o:out.pcl"};
+  call.workingDirectory = dir;
+  call.timeLimit = std::chrono::seconds(30);
+  Child child(ConsoleRun(call), 4096);
+  ASSERT_TRUE(child.WaitUntilBlockedOnOutput());
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ChildResult result = child.Finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+  EXPECT_EQ(result.status, 1);
+  const std::string lines =
+      std::string(4096, '#') + LinesUpToFound("out.pcl", "vanishing.txt", path);
+  ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EInOutError",
+                            "Cannot open " + path + ": No such file or directory"))
+      << result.out;
+  EXPECT_FALSE(fs::exists(dir + "/out.pcl"));
+  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());  // no temporary file left
+}
+
+TEST_F(HostileInput, FileWithoutReadPermission) {
+  // Root reads anything: the program runs as an unprivileged user.
+  const std::string path = Make("secret.txt", "not for everyone\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  ChildResult result = Run({"/f:secret.txt", "/o:/dev/null"}, "", true);
+  EXPECT_EQ(result.status, 1);
+  const std::string lines = LinesUpToFound("/dev/null", "secret.txt", path);
+  ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EInOutError",
+                            "Cannot open " + path + ": Permission denied"))
+      << result.out;
+}
+
+TEST_F(HostileInput, AwkwardNamesArePrintedFromWhereTheyAre) {
+  // Directories of 250 bytes each make a relative name of about 4000 bytes.
+  std::string deep;
+  for (int i = 0; i < 15; ++i) {
+    deep += std::string(250, static_cast<char>('a' + i)) + "/";
+    fs::create_directory(dir + "/" + deep);
+  }
+  deep += std::string(240, 'z') + ".txt";
+  ASSERT_GE(deep.size(), 4000u);
+  const std::string names[] = {
+      "name with spaces.txt",
+      "quote\"d 'name'.txt",
+      "-h",
+      "--help",
+      "-leading dash.txt",
+      "/p:not-a-printer",
+      std::string("non-utf8-\xff\xfe\x80\xc3(.txt"),
+      deep,
+  };
+  for (const auto& name : names) {
+    const std::string fileName = name.starts_with("/") ? name.substr(1) : name;
+    const std::string content = "listed: " + fileName.substr(0, 40) + "\r\n\tsecond line\r\n";
+    const std::string path = Make(fileName, content);
+    fs::remove(dir + "/out.pcl");
+    ChildResult result = Run({"/f:" + fileName, "/o:out.pcl"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, LinesUpToFound("out.pcl", fileName, path));
+    EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing(content, path))
+        << fileName.substr(0, 60);
+  }
+  // A name typed at the prompt is taken as typed, blanks and quotes included.
+  const std::string typed = "  \"quoted\" and spaced  ";
+  const std::string path = Make(typed, "typed\r\n");
+  fs::remove(dir + "/out.pcl");
+  ChildResult result = Run({"/o:out.pcl"}, typed + "\n");
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing("typed\r\n", path));
+}
+
+TEST_F(HostileInput, PrintingToAFullDevice) {
+  Make("small.txt", "a small listing\r\n");
+  const std::string large = Make("large.txt", std::string(300000, 'x'));
+  struct Case {
+    std::string file, where;
+  };
+  // A small listing fits the output buffer and fails when it is flushed at
+  // the end; a large one fails in the middle.
+  const Case cases[] = {{"small.txt", "EndJob"}, {"large.txt", "WriteData"}};
+  for (const auto& c : cases) {
+    ChildResult result = Run({"/f:" + c.file, "/o:/dev/full"});
+    EXPECT_EQ(result.status, 1);
+    const std::string lines = LinesUpToFound("/dev/full", c.file, dir + "/" + c.file);
+    ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+    EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "Exception",
+                              "Cannot write /dev/full: No space left on device @ " + c.where))
+        << result.out;
+    struct stat info;
+    ASSERT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(major(info.st_rdev), 1u);
+    EXPECT_EQ(minor(info.st_rdev), 7u);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::reliability

@@ -1,0 +1,69 @@
+// A 2 GB file through the console program to /dev/null: it is streamed, so
+// the program's peak memory is that of a small listing, give or take the
+// allocator's own growth.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "console_harness.h"
+
+namespace vorn::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HugeFile, TwoGigabytesAreStreamedInConstantMemory) {
+  char pattern[] = "/tmp/vorn-huge-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string small = dir + "/small.txt", huge = dir + "/huge.txt";
+  {
+    int fd = ::open(small.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "one line\r\n", 10), 10);
+    ::close(fd);
+  }
+  {
+    // Sparse: text at the start, in the middle and at the end, NUL bytes
+    // between (each a column, so the stretches wrap like one long line).
+    constexpr off_t kSize = 2LL * 1024 * 1024 * 1024;
+    int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, kSize), 0);
+    const std::string lines = "first line\r\nsecond\tline\r\n";
+    for (off_t at : {off_t{0}, kSize / 2, kSize - static_cast<off_t>(lines.size())})
+      ASSERT_EQ(::pwrite(fd, lines.data(), lines.size(), at), static_cast<ssize_t>(lines.size()));
+    ::close(fd);
+  }
+
+  auto run = [&](const std::string& file) {
+    ConsoleCall call;
+    call.parameters = {"/f:" + file, "/o:/dev/null"};
+    call.timeLimit = std::chrono::seconds(1500);
+    // AddressSanitizer holds freed memory back for a while (256 MB by
+    // default); the program makes a page header for each of the 200000-odd
+    // pages, and that would count as its own. A small quarantine keeps the
+    // measure on what the program keeps.
+    call.sanitizerOptions = "quarantine_size_mb=16";
+    ChildResult result = RunChild(ConsoleRun(call));
+    EXPECT_FALSE(result.timedOut) << file;
+    EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, LinesUpToFound("/dev/null", file, file));
+    return result.peakResidentKiB;
+  };
+  const long baseline = run(small);
+  const long peak = run(huge);
+  fs::remove_all(dir);
+  std::printf("peak resident memory: %ld KiB for one line, %ld KiB for 2 GB\n", baseline, peak);
+  // Without streaming the file alone would take 2 GB.
+  EXPECT_LT(peak - baseline, 64 * 1024) << "baseline " << baseline << " KiB, peak " << peak
+                                        << " KiB";
+}
+
+}  // namespace
+}  // namespace vorn::reliability
