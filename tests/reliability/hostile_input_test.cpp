@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "console_harness.h"
 
@@ -91,30 +92,54 @@ TEST_F(HostileInput, ThingsThatAreNotRegularFilesAreNotFound) {
   }
 }
 
-TEST_F(HostileInput, FileRemovedBetweenSearchAndOpen) {
+TEST_F(HostileInput, FileRemovedOrReplacedBetweenSearchAndOpen) {
   // The program flushes its lines, "Found: " last, right before the listing
   // opens the file. Its standard output is a full pipe, so that write blocks
-  // after the search; the file goes away; then the pipe is drained.
-  const std::string path = Make("vanishing.txt", "here a moment ago\r\n");
-  ConsoleCall call;
-  call.parameters = {"/f:vanishing.txt", "/o:out.pcl"};
-  call.workingDirectory = dir;
-  call.timeLimit = std::chrono::seconds(30);
-  Child child(ConsoleRun(call), 4096);
-  ASSERT_TRUE(child.WaitUntilBlockedOnOutput());
-  ASSERT_EQ(::unlink(path.c_str()), 0);
-  ChildResult result = child.Finish();
-  EXPECT_FALSE(result.timedOut);
-  EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
-  EXPECT_EQ(result.status, 1);
-  const std::string lines =
-      std::string(4096, '#') + LinesUpToFound("out.pcl", "vanishing.txt", path);
-  ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
-  EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EInOutError",
-                            "Cannot open " + path + ": No such file or directory"))
-      << result.out;
-  EXPECT_FALSE(fs::exists(dir + "/out.pcl"));
-  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());  // no temporary file left
+  // after the search; the file is changed; then the pipe is drained.
+  struct Case {
+    std::string change;
+    std::function<void(const std::string&)> apply;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"removed", [](const std::string& path) { ::unlink(path.c_str()); },
+       "No such file or directory"},
+      {"replaced by a FIFO",
+       [](const std::string& path) {
+         ::unlink(path.c_str());
+         ::mkfifo(path.c_str(), 0644);
+       },
+       "Not a regular file"},
+      {"replaced by a directory",
+       [](const std::string& path) {
+         ::unlink(path.c_str());
+         ::mkdir(path.c_str(), 0755);
+       },
+       "Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Make("vanishing.txt", "here a moment ago\r\n");
+    ConsoleCall call;
+    call.parameters = {"/f:vanishing.txt", "/o:out.pcl"};
+    call.workingDirectory = dir;
+    call.timeLimit = std::chrono::seconds(30);
+    Child child(ConsoleRun(call), 4096);
+    ASSERT_TRUE(child.WaitUntilBlockedOnOutput()) << c.change;
+    c.apply(path);
+    ChildResult result = child.Finish();
+    EXPECT_FALSE(result.timedOut) << c.change;
+    EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+    EXPECT_EQ(result.status, 1) << c.change;
+    const std::string lines =
+        std::string(4096, '#') + LinesUpToFound("out.pcl", "vanishing.txt", path);
+    ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+    EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EInOutError",
+                              "Cannot open " + path + ": " + c.reason))
+        << result.out;
+    fs::remove_all(path);
+    // Nothing written, no temporary file left.
+    EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator()) << c.change;
+  }
 }
 
 TEST_F(HostileInput, FileWithoutReadPermission) {
@@ -128,6 +153,17 @@ TEST_F(HostileInput, FileWithoutReadPermission) {
   EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EInOutError",
                             "Cannot open " + path + ": Permission denied"))
       << result.out;
+
+  // Nor may that user write the listing into a folder of root's.
+  const std::string readable = Make("readable.txt", "for everyone\r\n");
+  result = Run({"/f:readable.txt", "/o:out.pcl"}, "", true);
+  EXPECT_EQ(result.status, 1);
+  const std::string shown = LinesUpToFound("out.pcl", "readable.txt", readable);
+  ASSERT_TRUE(result.out.starts_with(shown)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(shown.size()), "Exception",
+                            "Cannot create out.pcl: Permission denied @ StartJob"))
+      << result.out;
+  EXPECT_FALSE(fs::exists(dir + "/out.pcl"));
 }
 
 TEST_F(HostileInput, AwkwardNamesArePrintedFromWhereTheyAre) {
