@@ -1,6 +1,8 @@
 #include "file_spooler.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,11 +62,14 @@ void FileSpooler::OpenInPlace() {
   // Non-blocking, so a FIFO without a reader fails at once instead of hanging.
   fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) RaiseCreateError(path_, errno);
+  struct stat info;
+  writesToPipe_ = ::fstat(fd_, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
   int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void FileSpooler::OpenTemporary() {
+  writesToPipe_ = false;
   if (path_.empty()) RaiseCreateError(path_, ENOENT);
   target_ = path_;
   mode_t mode = 0666 & ~CurrentUmask();
@@ -86,16 +91,39 @@ void FileSpooler::OpenTemporary() {
 }
 
 bool FileSpooler::WriteAll(const char* data, std::size_t size) {
+  // A FIFO whose reader has gone would end the program with SIGPIPE; held
+  // back while writing, the failure is EPIPE and is reported like any other.
+  sigset_t pipeSignal, previousMask, pending;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  const bool guard = writesToPipe_;
+  bool signalWasPending = false;
+  if (guard) {
+    sigpending(&pending);
+    signalWasPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+  }
+  bool ok = true;
   while (size > 0) {
     ssize_t written = ::write(fd_, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return false;
+      ok = false;
+      break;
     }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
-  return true;
+  if (guard) {
+    int err = errno;
+    if (!ok && err == EPIPE && !signalWasPending) {
+      const timespec noWait{};
+      sigtimedwait(&pipeSignal, nullptr, &noWait);  // the one this write raised
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    errno = err;
+  }
+  return ok;
 }
 
 bool FileSpooler::Flush() {

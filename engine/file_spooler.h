@@ -43,6 +43,7 @@ class FileSpooler final : public Spooler {
   std::string target_;     // what the temporary file is renamed to
   std::string temporary_;  // empty when writing in place
   int fd_ = -1;
+  bool writesToPipe_ = false;  // a FIFO or socket: its reader may go away
   std::array<char, 64 * 1024> buffer_;
 };
 

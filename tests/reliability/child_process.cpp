@@ -77,6 +77,8 @@ Child::Child(const ChildRun& run, std::size_t stdoutPipeFill) {
   if (pid_ == 0) {
     // A group of its own, so that a wrapper's children end with it.
     ::setpgid(0, 0);
+    // The test ignores SIGPIPE; the program must meet it as it would anywhere.
+    ::signal(SIGPIPE, SIG_DFL);
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);

@@ -5,6 +5,7 @@
 // closed, the job abandoned, the raw spool unit Idle, no file descriptor is
 // left behind, and the next listing of the same process prints in full.
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "engine_harness.h"
 #include "file_reader.h"
@@ -282,6 +284,36 @@ TEST_F(RealFilesFailureInjection, NoDescriptorOrTemporaryFileLeftByOutputFilesTh
   for (const auto& w : ExpectedWrites(SmallListing(), Settings{}, source, Moment{})) expected += w;
   std::ifstream out(dir + "/out.pcl", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), expected);
+}
+
+TEST_F(RealFilesFailureInjection, OutputFifoWhoseReaderGoesAway) {
+  // The reader takes a little and leaves; the listing, larger than a pipe
+  // holds, then fails with an error rather than ending the process.
+  const std::string large = dir + "/large.txt";
+  std::ofstream(large, std::ios::binary) << std::string(1 << 20, 'x');
+  const std::string fifo = dir + "/out-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int before = OpenDescriptors();
+  std::thread readALittle([reader] {
+    char buffer[1000];
+    std::size_t got = 0;
+    while (got < sizeof buffer) {
+      ssize_t n = ::read(reader, buffer, sizeof buffer - got);
+      if (n > 0) got += static_cast<std::size_t>(n);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(reader);
+  });
+  const std::string error = List(large, {fifo});
+  readALittle.join();
+  EXPECT_EQ(error, "Cannot write " + fifo + ": Broken pipe @ WriteData");
+  EXPECT_FALSE(UPrnRaw::JobOpen());
+  EXPECT_EQ(OpenDescriptors(), before - 1);  // the reader's, closed by the thread
+  sigset_t pending;
+  ::sigpending(&pending);
+  EXPECT_FALSE(::sigismember(&pending, SIGPIPE));
 }
 
 }  // namespace

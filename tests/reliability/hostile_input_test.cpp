@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <functional>
 
 #include "console_harness.h"
@@ -228,6 +229,38 @@ TEST_F(HostileInput, PrintingToAFullDevice) {
     EXPECT_EQ(major(info.st_rdev), 1u);
     EXPECT_EQ(minor(info.st_rdev), 7u);
   }
+}
+
+TEST_F(HostileInput, PrintingToAPipeWhoseReaderLeaves) {
+  const std::string large = Make("large.txt", std::string(300000, 'x'));
+  const std::string fifo = dir + "/out-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ConsoleCall call;
+  call.parameters = {"/f:large.txt", "/o:out-fifo"};
+  call.workingDirectory = dir;
+  call.timeLimit = std::chrono::seconds(30);
+  Child child(ConsoleRun(call));
+  // Take the first bytes of the listing, then go away.
+  std::string taken;
+  while (taken.size() < 1000 && !child.Ended()) {
+    char buffer[1000];
+    ssize_t got = ::read(reader, buffer, sizeof buffer);
+    if (got > 0) taken.append(buffer, static_cast<std::size_t>(got));
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::close(reader);
+  ChildResult result = child.Finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+  EXPECT_EQ(result.status, 1) << "killed by SIGPIPE when 141";
+  EXPECT_TRUE(taken.starts_with("\x1b" "E")) << taken.substr(0, 20);
+  const std::string lines = LinesUpToFound("out-fifo", "large.txt", large);
+  ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "Exception",
+                            "Cannot write out-fifo: Broken pipe @ WriteData"))
+      << result.out;
 }
 
 }  // namespace
