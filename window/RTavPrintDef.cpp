@@ -267,6 +267,7 @@ void TPrinterDefinition::UpdateLinkedCombo(QComboBox* combo, Entry entry, bool r
     combo->clear();
     for (const TListEntry& item : ListOf(entry)) combo->addItem(item.name, QVariant::fromValue(item.ref));
   }
+  // The stored name came from the list; letter case is not told apart.
   combo->setCurrentIndex(combo->findText(StoredName(entry), Qt::MatchFixedString));
 }
 

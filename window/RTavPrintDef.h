@@ -9,6 +9,9 @@
 // A failure of the printer object (no printers, no default printer, no print
 // server) never leaves the chooser: it stays empty and keeps the error,
 // which PrinterError() gives, so the window can report it.
+//
+// On the print server, with its job count followed:
+//   TPrinterDefinition chooser(CupsPrinterObject(), form, std::make_unique<CupsJobCounter>());
 #pragma once
 
 #include <QComboBox>

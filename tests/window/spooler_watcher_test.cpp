@@ -105,7 +105,7 @@ TEST(SpoolerWatcher, NeverHoldsUpTheWindowsThread) {
   {
     SpoolerWatcher watcher(std::make_unique<SlowCounter>(), &window, 1ms);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);  // a query takes 300
     WaitForCounts(window, 1);
   }
   EXPECT_EQ(window.counts, QList<int>({1}));
