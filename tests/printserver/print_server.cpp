@@ -118,6 +118,15 @@ std::vector<ServerJob> TestPrintServer::Jobs(int which) const {
   return result;
 }
 
+void TestPrintServer::CancelPendingJobs() const {
+  std::vector<ServerJob> pending = PendingJobs();
+  Connection http = Connect(SocketPath());
+  for (const ServerJob& job : pending)
+    if (cupsCancelJob2(http.get(), job.queue.c_str(), job.id, 0) > IPP_STATUS_OK_CONFLICTING)
+      throw std::runtime_error("cannot cancel job " + std::to_string(job.id) + ": " +
+                               cupsLastErrorString());
+}
+
 void TestPrintServer::RejectJobs(const std::string& queue) const { SetAccepting(queue, false); }
 
 void TestPrintServer::AcceptJobs(const std::string& queue) const { SetAccepting(queue, true); }

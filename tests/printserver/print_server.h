@@ -63,6 +63,12 @@ class TestPrintServer {
   // aborted), oldest first.
   std::vector<ServerJob> FinishedJobs() const;
 
+  // Cancels every job that the server has not finished yet, such as a job
+  // whose document never arrived because the server was killed meanwhile (it
+  // stays pending across a restart). Throws std::runtime_error when the
+  // server refuses.
+  void CancelPendingJobs() const;
+
   // The queue refuses new jobs (as cupsreject does) or takes them again (as
   // cupsaccept does). Throws std::runtime_error when the server refuses.
   void RejectJobs(const std::string& queue) const;
