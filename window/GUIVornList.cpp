@@ -1,0 +1,30 @@
+// The window program: prints the files of a list as listings on a CUPS
+// printer.
+#include <QApplication>
+#include <clocale>
+
+#include "GUIVornListUnit.h"
+#include "cups_device_capabilities.h"
+#include "cups_job_counter.h"
+#include "cups_printer_list.h"
+#include "cups_spooler.h"
+#include "error_box.h"
+#include "snapshot_printer.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // The dates' weekday and month names come from the user's locale.
+  std::setlocale(LC_ALL, "");
+  QApplication::setApplicationName(QString::fromLatin1(vorn::kApplicationTitle));
+
+  const vorn::PrinterList& printers = vorn::CupsPrinters();
+  vorn::CupsSpooler spooler;
+  vorn::SystemClock clock;
+  vorn::PosixFileOpener files;
+  vorn::SnapshotPrinter printer(printers, std::make_unique<vorn::CupsDeviceCapabilities>());
+  vorn::TfrmMain frmMain({printers, spooler, clock, files, printer,
+                          std::make_unique<vorn::CupsJobCounter>(),
+                          QCoreApplication::applicationFilePath()});
+  frmMain.show();
+  return application.exec();
+}

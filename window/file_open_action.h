@@ -1,0 +1,41 @@
+// The standard file-open action: shows its own Open dialog and, when the
+// user accepts it, keeps the chosen files and raises Accept.
+#pragma once
+
+#include <QAction>
+#include <QStringList>
+
+namespace vorn {
+
+// The Open dialog's settings, a filter written as "description|patterns|..."
+// with ";" between patterns.
+struct OpenDialogSettings {
+  QString Title;
+  QString Filter;
+  QString DefaultExt;
+  QString InitialDir;
+};
+
+// The filter's pairs as Qt name filters, "description (pattern pattern)".
+QStringList QtNameFilters(const QString& filter);
+
+class TFileOpen : public QAction {
+  Q_OBJECT
+
+ public:
+  explicit TFileOpen(QObject* parent = nullptr);
+
+  OpenDialogSettings Dialog;
+  // The files of the last accepted dialog, in the order it gave them.
+  QStringList Files() const { return FFiles; }
+
+ signals:
+  void Accept(QObject* Sender);
+
+ private:
+  void Execute();
+
+  QStringList FFiles;
+};
+
+}  // namespace vorn
