@@ -219,7 +219,7 @@ TEST_F(RealFilesFailureInjection, NoDescriptorLeftAfterAFailureAtAnyWrite) {
   EXPECT_EQ(spooler.writes.size(), total);
 }
 
-TEST_F(RealFilesFailureInjection, NoDescriptorLeftByFilesThatCannotBePrinted) {
+TEST_F(RealFilesFailureInjection, NoDescriptorLeftByFilesThatCannotBeOpenedOrRead) {
   const std::string fifo = dir + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -231,6 +231,9 @@ TEST_F(RealFilesFailureInjection, NoDescriptorLeftByFilesThatCannotBePrinted) {
       {"/dev/zero", "Cannot open /dev/zero: Not a regular file"},
       {dir + "/missing", "Cannot open " + dir + "/missing: No such file or directory"},
       {source + "/below", "Cannot open " + source + "/below: Not a directory"},
+      // A regular file whose first read fails: the process's memory, read
+      // from address 0.
+      {"/proc/self/mem", "Cannot read /proc/self/mem: Input/output error"},
   };
   const int before = OpenDescriptors();
   for (const auto& c : cases) {

@@ -167,6 +167,19 @@ TEST_F(HostileInput, FileWithoutReadPermission) {
   EXPECT_FALSE(fs::exists(dir + "/out.pcl"));
 }
 
+TEST_F(HostileInput, FileThatFailsToRead) {
+  // A regular file whose first read fails: the program's own memory, read
+  // from address 0. Nothing is left where the listing was to go.
+  ChildResult result = Run({"/f:/proc/self/mem", "/o:out.pcl"});
+  EXPECT_EQ(result.status, 1);
+  const std::string lines = LinesUpToFound("out.pcl", "/proc/self/mem", "/proc/self/mem");
+  ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EInOutError",
+                            "Cannot read /proc/self/mem: Input/output error"))
+      << result.out;
+  EXPECT_EQ(fs::directory_iterator(dir), fs::directory_iterator());
+}
+
 TEST_F(HostileInput, AwkwardNamesArePrintedFromWhereTheyAre) {
   // Directories of 250 bytes each make a relative name of about 4000 bytes.
   std::string deep;
