@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "RTavPrintDef.h"
+#include "cups_job_counter.h"
 #include "fixed_capabilities.h"
 #include "spooler_status_event.h"
 #include "spooler_watcher.h"
@@ -109,6 +110,19 @@ TEST(SpoolerWatcher, NeverHoldsUpTheWindowsThread) {
     WaitForCounts(window, 1);
   }
   EXPECT_EQ(window.counts, QList<int>({1}));
+}
+
+// The watcher's thread asks again a second later; the query must end soon.
+TEST(CupsJobCounter, AnUnreachableServerGivesNoCountAndNoWait) {
+  const QByteArray socket =
+      QByteArray(::testing::TempDir().c_str()) + "/no-print-server/cups.sock";
+  qputenv("CUPS_SERVER", socket);
+  std::optional<int> count = 7;
+  const auto start = std::chrono::steady_clock::now();
+  // A thread of its own, as the watcher's: CUPS reads the server per thread.
+  std::thread([&] { count = CupsJobCounter().ActiveJobs(); }).join();
+  EXPECT_FALSE(count.has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 }
 
 }  // namespace

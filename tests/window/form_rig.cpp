@@ -1,0 +1,41 @@
+#include "form_rig.h"
+
+#include <QStringList>
+
+#include "RTavPrintDef.h"
+#include "formatter.h"
+
+namespace vorn::testing {
+
+QString TestBinaryFile(const char* name) {
+  return QStringLiteral(VORN_TEST_BINARY_DIR "/") + QString::fromLatin1(name);
+}
+
+FormRig::FormRig(std::vector<std::string> printerNames, int defaultIndex)
+    : printers(std::move(printerNames), defaultIndex, {}) {}
+
+TfrmMain& FormRig::Open(const QString& programFile) {
+  form = std::make_unique<TfrmMain>(
+      FormPlatform{printers.list, spooler, clock, files, *printers.printer, nullptr, programFile});
+  form->show();
+  return *form;
+}
+
+void FormRig::Add(const std::vector<std::string>& paths) {
+  QStringList list;
+  for (const std::string& path : paths) list.append(QString::fromStdString(path));
+  form->LMDFMDropFMDragDrop(form->LMDFMDrop, static_cast<int>(list.size()), 0, 0, list);
+}
+
+void FormRig::ChoosePrinter(int index) {
+  form->PrinterDefinition->setCurrentIndex(index);
+  emit form->PrinterDefinition->activated(index);
+}
+
+std::string FormRig::EngineBytes(const std::string& path, ListingOptions options, PageLayout layout) {
+  RecordingSpooler direct;
+  VornListProcess(path, options, layout, ListingPlatform{printers.list, direct, clock, files});
+  return direct.Bytes();
+}
+
+}  // namespace vorn::testing

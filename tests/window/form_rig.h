@@ -1,0 +1,45 @@
+// A main form over fixed printers, the recording spooler, a fixed clock and
+// files in memory, with its modal dialogs answered.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GUIVornListUnit.h"
+#include "fixed_capabilities.h"
+#include "modal_answerer.h"
+#include "recording_spooler.h"
+
+namespace vorn::testing {
+
+// A file next to the test programs (the version probes live there).
+QString TestBinaryFile(const char* name);
+
+class FormRig {
+ public:
+  // Printers by name, the default by index (-1: none).
+  explicit FormRig(std::vector<std::string> printerNames = {"Alpha_Raw", "Office Laser", "Wide Plotter"},
+                   int defaultIndex = 1);
+
+  // Creates the form on programFile and shows it.
+  TfrmMain& Open(const QString& programFile = TestBinaryFile("version_probe_full"));
+
+  // Appends entries, checked, as a drop would.
+  void Add(const std::vector<std::string>& paths);
+  // Chooses the printer at index as the user would.
+  void ChoosePrinter(int index);
+  // The bytes the engine makes of path with these options and layout
+  // fields, on the same printers, files and clock.
+  std::string EngineBytes(const std::string& path, ListingOptions options, PageLayout layout);
+
+  FixedPrinters printers;
+  RecordingSpooler spooler;
+  FixedClock clock{2026, 12, 15, 17, 4};
+  MemoryFileOpener files;
+  ModalAnswerer answerer;
+  std::unique_ptr<TfrmMain> form;
+};
+
+}  // namespace vorn::testing
