@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "media_codes.h"
+
 namespace vorn {
 namespace {
 
@@ -69,48 +71,6 @@ std::optional<Destination> Open(const QString& device) {
   return Destination{std::move(dest), std::move(info)};
 }
 
-// The paper codes and names Windows has for the sizes it knows, by the PWG
-// class and size name that begins a media keyword.
-struct KnownPaper {
-  std::string_view prefix;
-  std::int16_t code;
-  const char* name;
-};
-constexpr KnownPaper kKnownPapers[] = {
-    {"na_letter_", DMPAPER_LETTER, "Letter"},
-    {"na_legal_", DMPAPER_LEGAL, "Legal"},
-    {"na_executive_", DMPAPER_EXECUTIVE, "Executive"},
-    {"na_ledger_", DMPAPER_TABLOID, "Tabloid"},
-    {"na_invoice_", DMPAPER_STATEMENT, "Statement"},
-    {"na_foolscap_", DMPAPER_FOLIO, "Folio"},
-    {"iso_a3_", DMPAPER_A3, "A3"},
-    {"iso_a4_", DMPAPER_A4, "A4"},
-    {"iso_a5_", DMPAPER_A5, "A5"},
-    {"iso_a6_", DMPAPER_A6, "A6"},
-    {"jis_b4_", DMPAPER_B4, "B4 (JIS)"},
-    {"jis_b5_", DMPAPER_B5, "B5 (JIS)"},
-    {"iso_b5_", DMPAPER_ENV_B5, "Envelope B5"},
-    {"na_number-10_", DMPAPER_ENV_10, "Envelope #10"},
-    {"iso_dl_", DMPAPER_ENV_DL, "Envelope DL"},
-    {"iso_c4_", DMPAPER_ENV_C4, "Envelope C4"},
-    {"iso_c5_", DMPAPER_ENV_C5, "Envelope C5"},
-    {"iso_c6_", DMPAPER_ENV_C6, "Envelope C6"},
-    {"na_monarch_", DMPAPER_ENV_MONARCH, "Envelope Monarch"},
-};
-
-const KnownPaper* FindKnownPaper(std::string_view media) {
-  for (const KnownPaper& known : kKnownPapers)
-    if (media.starts_with(known.prefix)) return &known;
-  return nullptr;
-}
-
-// Sizes Windows has no number for get numbers from 257 up, in list order.
-std::int16_t PaperCode(std::string_view media, std::int16_t& nextOther) {
-  if (media.starts_with("custom_")) return DMPAPER_USER;
-  const KnownPaper* known = FindKnownPaper(media);
-  return known != nullptr ? known->code : nextOther++;
-}
-
 // The server's name for a value in the user's language where it has one;
 // else an English name of our own (a keyword is no name for a user).
 QString DisplayName(const char* localized, std::string_view keyword, const QString& english) {
@@ -118,47 +78,14 @@ QString DisplayName(const char* localized, std::string_view keyword, const QStri
   return english;
 }
 
-QString PaperName(const char* localized, std::string_view media) {
-  const KnownPaper* known = FindKnownPaper(media);
-  return DisplayName(localized, media,
-                     known != nullptr ? QString(known->name) : QString::fromUtf8(media));
-}
-
-struct KnownBin {
-  std::string_view keyword;
-  std::int16_t code;
-};
-constexpr KnownBin kKnownBins[] = {
-    {"auto", DMBIN_AUTO},       {"main", DMBIN_UPPER},         {"top", DMBIN_UPPER},
-    {"middle", DMBIN_MIDDLE},   {"bottom", DMBIN_LOWER},       {"manual", DMBIN_MANUAL},
-    {"envelope", DMBIN_ENVELOPE}, {"large-capacity", DMBIN_LARGECAPACITY},
-};
-
-// Sources Windows has no number for are driver-specific bins, from 256 up.
-std::int16_t BinCode(std::string_view keyword, std::int16_t& nextUser) {
-  for (const KnownBin& known : kKnownBins)
-    if (keyword == known.keyword) return known.code;
-  return nextUser++;
-}
-
-// "tray-1" reads "Tray 1", "large-capacity" "Large Capacity".
-QString BinName(const char* localized, std::string_view keyword) {
-  if (keyword == "auto") return DisplayName(localized, keyword, "Automatic");
-  if (keyword == "manual") return DisplayName(localized, keyword, "Manual Feed");
-  QString words = QString::fromUtf8(keyword).replace('-', ' ');
-  for (qsizetype i = 0; i < words.size(); ++i)
-    if (i == 0 || words[i - 1] == ' ') words[i] = words[i].toUpper();
-  return DisplayName(localized, keyword, words);
-}
-
 // Hundredths of a millimetre to tenths.
 std::int32_t Tenths(int hundredths) { return (hundredths + 5) / 10; }
 
 // keywords gets each paper's media keyword, in the same order.
-std::vector<PaperInfo> ReadPapers(const Destination& d, std::vector<std::string>& keywords) {
+std::vector<PaperInfo> ReadPapers(const Destination& d, MediaCodes& codes,
+                                  std::vector<std::string>& keywords) {
   std::vector<PaperInfo> papers;
   std::vector<std::string>& seen = keywords;  // a size listed again (other margins) counts once
-  std::int16_t nextOther = DMPAPER_FIRST_OTHER;
   const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
   const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags);
   for (int i = 0; i < count; ++i) {
@@ -169,8 +96,8 @@ std::vector<PaperInfo> ReadPapers(const Destination& d, std::vector<std::string>
     seen.emplace_back(size.media);
     const char* name =
         cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags, &size);
-    papers.push_back({PaperName(name, size.media), PaperCode(size.media, nextOther),
-                      Tenths(size.width), Tenths(size.length)});
+    papers.push_back({DisplayName(name, size.media, PaperName(size.media)),
+                      codes.PaperCode(size.media), Tenths(size.width), Tenths(size.length)});
   }
   return papers;
 }
@@ -185,12 +112,12 @@ std::vector<std::string> SourceKeywords(const Destination& d) {
   return keywords;
 }
 
-std::vector<BinInfo> ReadBins(const Destination& d) {
+std::vector<BinInfo> ReadBins(const Destination& d, MediaCodes& codes,
+                              const std::vector<std::string>& sources) {
   std::vector<BinInfo> bins;
-  std::int16_t nextUser = DMBIN_USER;
-  for (const std::string& keyword : SourceKeywords(d)) {
-    const char* name = d.Localize("media-source", keyword.c_str());
-    bins.push_back({BinName(name, keyword), BinCode(keyword, nextUser)});
+  for (const std::string& source : sources) {
+    const char* name = d.Localize("media-source", source.c_str());
+    bins.push_back({DisplayName(name, source, BinName(source)), codes.BinCode(source)});
   }
   return bins;
 }
@@ -268,10 +195,11 @@ const CupsDeviceCapabilities::Device& CupsDeviceCapabilities::Read(const QString
   const std::optional<Destination> d = Open(device);
   if (!d) return kNothing;
   Device read;
+  MediaCodes codes;
   std::vector<std::string> media;
-  read.papers = ReadPapers(*d, media);
+  read.papers = ReadPapers(*d, codes, media);
   const std::vector<std::string> sources = SourceKeywords(*d);
-  read.bins = ReadBins(*d);
+  read.bins = ReadBins(*d, codes, sources);
   read.defaults = ReadDefaults(*d, read.papers, media, read.bins, sources);
   return FDevices.emplace(device, std::move(read)).first->second;
 }
