@@ -107,11 +107,13 @@ void TPrinterDefinition::SetProfile(const QString& profile) {
   FProfile = CutToBytes(profile.toUtf8(), kProfileBytes);
 }
 
+// Chooses again at once, so the new set takes effect.
 void TPrinterDefinition::SetUseWinDefaults(TUseWinDefaults value) {
   FUseWinDefaults = value;
   ReapplyPrinter();
 }
 
+// The paper combo box shows the list at once; no event, nothing changed.
 void TPrinterDefinition::SetComboPaperSize(QComboBox* combo) {
   FComboPaperSize = combo;
   UpdateLinkedCombo(combo, Entry::Paper, true);
@@ -245,12 +247,14 @@ void TPrinterDefinition::RefreshPrinterCombo() {
   emit OnBinChange(this);
 }
 
+// The user's pick in the list; picking the current printer again does nothing.
 void TPrinterDefinition::ComboChange() {
   KeepingErrors([this] {
     if (currentText() != CurrentPrinterName()) ChoosePrinter(currentText());
   });
 }
 
+// The form hears of the paper whether or not a combo box is linked.
 void TPrinterDefinition::UpdatePaperCombo(bool refill) {
   UpdateLinkedCombo(FComboPaperSize, Entry::Paper, refill);
   emit OnPaperChange(this);
@@ -271,6 +275,9 @@ void TPrinterDefinition::UpdateLinkedCombo(QComboBox* combo, Entry entry, bool r
   combo->setCurrentIndex(combo->findText(StoredName(entry), Qt::MatchFixedString));
 }
 
+// Chooses the paper or bin nearest to name on the current printer and
+// writes it into the device mode; announces it when the name changed.
+// Before the first refresh (FUpdating) only loading stores the name.
 void TPrinterDefinition::ChooseEntry(Entry entry, QString name) {
   QString& stored = StoredName(entry);
   if (FLoading) stored = name;
@@ -293,6 +300,7 @@ void TPrinterDefinition::ChooseEntry(Entry entry, QString name) {
   if (changed) paper ? UpdatePaperCombo(false) : UpdateBinCombo(false);
 }
 
+// What the device mode holds wins over the stored name.
 QString TPrinterDefinition::CurrentEntryName(Entry entry) {
   QString result = StoredName(entry);
   if (LockDevMode()) {

@@ -11,6 +11,8 @@ SnapshotPrinter::SnapshotPrinter(const PrinterList& list,
   FRecordOf.assign(static_cast<std::size_t>(FNames.size()), 0);
 }
 
+// The default printer becomes current on first use, without a record yet:
+// the record is built when a printer is selected by index.
 int SnapshotPrinter::PrinterIndex() {
   if (FIndex < 0) {
     const int fallback = FList.DefaultIndex();
@@ -20,6 +22,7 @@ int SnapshotPrinter::PrinterIndex() {
   return FIndex;
 }
 
+// A printer keeps its record across switches; it is built once, here.
 void SnapshotPrinter::SetPrinterIndex(int index) {
   if (index == -1) index = FList.DefaultIndex();
   CheckPrinterIndex(FList, index);
@@ -32,6 +35,8 @@ PrinterReport SnapshotPrinter::GetPrinter() {
   return {FNames[index], FRecordOf[static_cast<std::size_t>(index)]};
 }
 
+// Selection by name: with handle 0 the printer starts afresh from its
+// defaults, otherwise the given record becomes its own.
 void SnapshotPrinter::SetPrinter(const QString& device, DevModeHandle deviceMode) {
   const int index = static_cast<int>(FNames.indexOf(device));
   CheckPrinterIndex(FList, index);
