@@ -399,6 +399,23 @@ TEST_F(ChooserTest, LoadingAppliesStoredValuesAfterTheLoad) {
   EXPECT_EQ(mode.dmCopies, 3);
 }
 
+// A driver that reports no papers and no bins: writes find nothing to choose.
+TEST(PrinterDefinitionLists, WithEmptyListsPaperAndBinWritesChangeNothing) {
+  FixedPrinters world{{"Bare"}, 0, {}};
+  TPrinterDefinition chooser{*world.printer, nullptr};
+  chooser.SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
+  EventLog log;
+  log.Watch(chooser);
+  const TDevMode before = world.CurrentDevMode();
+  chooser.PrinterSettings()->SetPaperSize("A4");
+  chooser.PrinterSettings()->SetBinSource("Manual");
+  EXPECT_TRUE(log.names.isEmpty());
+  EXPECT_EQ(chooser.PrinterSettings()->PaperSize(), "");
+  EXPECT_EQ(chooser.PrinterSettings()->BinSource(), "");
+  EXPECT_EQ(world.CurrentDevMode().dmPaperSize, before.dmPaperSize);
+  EXPECT_EQ(world.CurrentDevMode().dmDefaultSource, before.dmDefaultSource);
+}
+
 TEST(PrinterDefinitionHook, AnMdiParentsClientAreaIsHooked) {
   FixedPrinters world{{"Alpha_Raw"}, 0, Devices()};
   QMainWindow form;
