@@ -275,7 +275,7 @@ struct WinDefaultCase {
 };
 
 // Office Laser's device defaults: A4, Automatic, long-edge duplex, 600 dpi.
-TEST_F(ChooserTest, UseWinDefaultsTakesTheDeviceModesValues) {
+TEST(PrinterDefinitionDefaults, UseWinDefaultsTakesTheDeviceModesValues) {
   const WinDefaultCase cases[] = {
       {"DefaultPaperSize", {TUseWinDefs::DefaultPaperSize},
        [](TPrinterSettings& s) { s.SetPaperSize("Legal"); },
