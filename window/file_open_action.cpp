@@ -34,9 +34,12 @@ void TFileOpen::Execute() {
   const QStringList filters = QtNameFilters(Dialog.Filter);
   dialog.setNameFilters(filters);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
-  if (dialog.exec() != QDialog::Accepted) return;
-  FFiles = dialog.selectedFiles();
-  if (FFiles.isEmpty()) return;
+  // The list as the dialog accepted it; asked afterwards, the dialog would
+  // give the files in its view's order instead.
+  QStringList accepted;
+  connect(&dialog, &QFileDialog::filesSelected, this, [&accepted](const QStringList& files) { accepted = files; });
+  if (dialog.exec() != QDialog::Accepted || accepted.isEmpty()) return;
+  FFiles = accepted;
   // The dialog leaves the program in the folder it chose from.
   QDir::setCurrent(QFileInfo(FFiles.first()).absolutePath());
   emit Accept(this);

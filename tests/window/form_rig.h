@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GUIVornListUnit.h"
+#include "file_drop.h"
 #include "fixed_capabilities.h"
 #include "modal_answerer.h"
 #include "recording_spooler.h"

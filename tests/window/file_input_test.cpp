@@ -1,0 +1,189 @@
+// Files into the list: the Open dialog, with its folder kept as the
+// program's current directory, and drops of local file URLs.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "ProChLst.h"
+#include "file_drop.h"
+#include "file_open_action.h"
+#include "form_rig.h"
+#include "qt_printers.h"
+
+namespace vorn {
+namespace {
+
+using testing::FormRig;
+
+// Restores the current directory the dialog changes.
+class KeepCurrentDirectory {
+ public:
+  ~KeepCurrentDirectory() { QDir::setCurrent(FSaved); }
+
+ private:
+  QString FSaved = QDir::currentPath();
+};
+
+void Touch(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(OpenDialog, FiltersAsQtNameFilters) {
+  EXPECT_EQ(QtNameFilters("Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR"),
+            QStringList({"Text files (*.txt) (*.TXT)", "Pascal files (*.pas, *dpr) (*.PAS *.DPR)"}));
+  EXPECT_EQ(QtNameFilters(""), QStringList());
+}
+
+TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
+  KeepCurrentDirectory keep;
+  QTemporaryDir top;
+  ASSERT_TRUE(top.isValid());
+  const QString sub = top.path() + "/src";
+  ASSERT_TRUE(QDir().mkpath(sub));
+  for (const char* name : {"c.txt", "a.PAS", "b.conf"}) Touch(sub + "/" + name);
+  ASSERT_TRUE(QDir::setCurrent(top.path()));
+
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/already/there.txt"});
+  QString title, startDir, suffix;
+  QStringList filterTexts, returned;
+  bool multiple = false, native = true;
+  rig.answerer.Then([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    startDir = dialog->directory().absolutePath();
+    suffix = dialog->defaultSuffix();
+    multiple = dialog->fileMode() == QFileDialog::ExistingFiles;
+    native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+    const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    for (int i = 0; types != nullptr && i < types->count(); ++i) filterTexts.append(types->itemText(i));
+    dialog->setDirectory(sub);
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"c.txt\" \"a.PAS\" \"b.conf\"");
+    QObject::connect(dialog, &QFileDialog::filesSelected,
+                     [&returned](const QStringList& files) { returned = files; });
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  form.actOpen->trigger();
+
+  EXPECT_EQ(title, "Process with VornList...");
+  EXPECT_EQ(startDir, QDir(top.path()).absolutePath());
+  EXPECT_EQ(suffix, "TXT");
+  EXPECT_TRUE(multiple);
+  EXPECT_FALSE(native);
+  EXPECT_EQ(filterTexts, QStringList({"Text files (*.txt)", "Pascal files (*.pas, *dpr)",
+                                      "Basic Files (*.BAS)", "Configuration Files (*.ini, *.conf)",
+                                      "Batch Files (*.bat)", "Any File (*.*)"}));
+  // In the order the dialog returns them, after the entry already there.
+  QStringList sorted = returned;
+  sorted.sort();
+  EXPECT_EQ(sorted, QStringList({sub + "/a.PAS", sub + "/b.conf", sub + "/c.txt"}));
+  ASSERT_EQ(form.listFiles->count(), 4);
+  const QStringList expected = QStringList({"/already/there.txt"}) + returned;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(form.listFiles->item(i)->text(), expected[i]);
+    EXPECT_EQ(form.listFiles->item(i)->checkState(), Qt::Checked);
+  }
+  EXPECT_EQ(QDir::currentPath(), QDir(sub).absolutePath());
+
+  // The next opening starts in that folder.
+  rig.answerer.Then([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    startDir = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  form.actOpen->trigger();
+  EXPECT_EQ(startDir, QDir(sub).absolutePath());
+  EXPECT_EQ(form.listFiles->count(), 4);
+}
+
+// The names the dialog offers in dir under filter, once its model has read
+// the folder.
+QStringList Offered(const QString& dir, const QString& filter) {
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(QtNameFilters(filter));
+  dialog.setDirectory(dir);
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (model == nullptr) return {"no model"};
+  QStringList names;
+  for (int wait = 0; wait < 500; ++wait) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QModelIndex root = model->index(dir);
+    names.clear();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      const QModelIndex index = model->index(row, 0, root);
+      if (model->flags(index).testFlag(Qt::ItemIsEnabled)) names.append(model->fileName(index));
+    }
+    if (model->rowCount(root) > 0 && wait > 20) break;
+  }
+  names.sort();
+  return names;
+}
+
+TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
+  QTemporaryDir dir;
+  for (const char* name : {"lower.txt", "UPPER.TXT", "Mixed.Txt", "unit.pas", "other.c"})
+    Touch(dir.path() + "/" + name);
+  EXPECT_EQ(Offered(dir.path(), "Text files (*.txt)|*.TXT"),
+            QStringList({"Mixed.Txt", "UPPER.TXT", "lower.txt"}));
+  EXPECT_EQ(Offered(dir.path(), "Pascal files (*.pas, *dpr)|*.PAS;*.DPR"), QStringList({"unit.pas"}));
+}
+
+QMimeData* UrlData(const QList<QUrl>& urls) {
+  auto* data = new QMimeData;
+  data->setUrls(urls);
+  return data;
+}
+
+TEST(FileDrop, LocalFilesInTheirOrderLongPathsLeftOut) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/first"});
+  const QString longest = "/" + QString(253, 'n');  // 254 bytes
+  const QString tooLong = "/" + QString(254, 'n');  // 255 bytes
+  std::unique_ptr<QMimeData> data(UrlData({QUrl::fromLocalFile("/z/B.TXT"), QUrl("https://example.org/x.txt"),
+                                           QUrl::fromLocalFile(tooLong), QUrl::fromLocalFile(longest),
+                                           QUrl::fromLocalFile("/a/a.txt")}));
+  QWidget* target = form.listFiles->viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+
+  const QStringList expected = {"/first", "/z/B.TXT", longest, "/a/a.txt"};
+  ASSERT_EQ(form.listFiles->count(), expected.size());
+  for (int i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(form.listFiles->item(i)->text(), expected[i]);
+    EXPECT_EQ(form.listFiles->item(i)->checkState(), Qt::Checked);
+  }
+}
+
+TEST(FileDrop, OtherDataIsNotTaken) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  QMimeData text;
+  text.setText("/not/a/url");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.listFiles->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  EXPECT_EQ(form.listFiles->count(), 0);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,478 @@
+// The main form: its window and controls, the file list operations, the
+// print run with its status label and error report, the options the engine
+// receives, and the activation points that return the chooser to the
+// default printer.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+
+#include "ProChLst.h"
+#include "RTavPrintDef.h"
+#include "file_open_action.h"
+#include "form_rig.h"
+#include "information_label.h"
+#include "qt_printers.h"
+#include "simple_label.h"
+
+namespace vorn {
+namespace {
+
+using testing::FormRig;
+
+// True when some pixel of the icon is not transparent.
+bool Painted(const QIcon& icon) {
+  const QImage image = icon.pixmap(16, 16).toImage();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) return true;
+  return false;
+}
+
+int Documents(const testing::RecordingSpooler& spooler) {
+  return static_cast<int>(std::count_if(spooler.calls.begin(), spooler.calls.end(),
+                                        [](const std::string& c) { return c.starts_with("StartDoc"); }));
+}
+
+TEST(MainForm, WindowToolbarAndPanel) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  EXPECT_EQ(form.windowTitle(), "VornList GUI / 2003");
+  EXPECT_EQ(form.pos(), QPoint(229, 142));
+  EXPECT_EQ(form.size(), QSize(592, 413));
+  EXPECT_EQ(form.pnlBottom->height(), 149);
+  EXPECT_EQ(form.statMainInfo->height(), 16);
+  EXPECT_EQ(form.statMain->height(), 18);
+  EXPECT_EQ(form.SplitterBottom->handleWidth(), 3);
+  EXPECT_EQ(form.listFiles->statusTip(), "The List|List of files to print");
+  EXPECT_EQ(form.pnlBottom->statusTip(), "Bar Height|Select height of bar overlay");
+  EXPECT_EQ(form.PrinterDefinition->width(), 289);
+  EXPECT_EQ(form.spinBarHeight->width(), 41);
+
+  struct Act {
+    QAction* action;
+    const char* caption;
+    const char* hint;
+  };
+  const std::vector<Act> actions = {
+      {form.actOpen, "&Open...", "Open|Opens an existing file"},
+      {form.actDelEntry, "&Delete Entry", "Delete Entry|Delete only selected entries"},
+      {form.actClearList, "&Clear File List", "Clear List|Clear entire file list"},
+      {form.actPrint, "&Print", "Print|Print selected files in the list"},
+      {form.actAbout, "&About", "About|Display 'about box'"},
+      {form.actExit, "E&xit", "Exit|Quits the application"},
+  };
+  ASSERT_EQ(form.ActionToolBar1->actions().size(), 6);
+  EXPECT_EQ(form.ActionToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    SCOPED_TRACE(actions[i].caption);
+    EXPECT_EQ(form.ActionToolBar1->actions()[static_cast<qsizetype>(i)], actions[i].action);
+    EXPECT_EQ(actions[i].action->text(), actions[i].caption);
+    EXPECT_EQ(actions[i].action->statusTip(), actions[i].hint);
+    EXPECT_TRUE(Painted(actions[i].action->icon()));
+  }
+  EXPECT_EQ(form.actOpen->shortcut(), QKeySequence("Ctrl+O"));
+
+  rig.Add({"/tmp/a.txt"});
+  EXPECT_EQ(form.listFiles->visualItemRect(form.listFiles->item(0)).height(), 13);
+}
+
+TEST(MainForm, OptionControlsStartAsDesigned) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  struct Control {
+    QAbstractButton* button;
+    const char* text;
+    bool checked;
+    bool enabled;
+    const char* hint;  // its own; empty: shows its group's
+  };
+  const std::vector<Control> controls = {
+      {form.ckCourier, "Courier", true, true, ""},
+      {form.ckLinePrinter, "Lineptr", false, true, ""},
+      {form.ckCompressed, "Compressed (16 cpi)", true, true, ""},
+      {form.ck6lpi, "6 lpi", false, true, ""},
+      {form.ck8lpi, "8 lpi", true, true, ""},
+      {form.ckibm, "IBM", true, true, ""},
+      {form.cknoibm, "No IBM", false, true, ""},
+      {form.ckLandscape, "Landscape", false, true, "Landscape|Print lin landscape format"},
+      {form.ckHeaders, "Headers", true, false, "Headers|Include page headers"},
+      {form.ckLineNumbers, "Line Numbers", true, false, "Line Numbers|Include line numbers"},
+      {form.ckPrintBars, "Print bars", true, true, "Bars|Print greenbar overlay"},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.button->text(), c.text);
+    EXPECT_EQ(c.button->isChecked(), c.checked);
+    EXPECT_EQ(c.button->isEnabled(), c.enabled);
+    EXPECT_EQ(c.button->statusTip(), c.hint);
+  }
+  struct Group {
+    QGroupBox* box;
+    const char* title;
+    const char* hint;
+  };
+  for (const Group& g : {Group{form.GroupBox1, "Font Style", "Font Style|Select Courier or LinePrinter"},
+                         Group{form.GroupBox2, "Font Size", "Font Size|Select 8 pt or 10 pt"},
+                         Group{form.GroupBox3, "Lines per Inch", ""},
+                         Group{form.GroupBox4, "Char Set", ""}}) {
+    SCOPED_TRACE(g.title);
+    EXPECT_EQ(g.box->title(), g.title);
+    EXPECT_EQ(g.box->size(), QSize(137, 43));
+    if (*g.hint != '\0') {
+      EXPECT_EQ(g.box->statusTip(), g.hint);
+    }
+    // Ours: a two-part hint naming the group's subject.
+    EXPECT_TRUE(g.box->statusTip().startsWith(QString(g.title) + "|"));
+  }
+  EXPECT_EQ(form.PrinterDefinition->statusTip(), "Select Printer|Select printer for output");
+  EXPECT_EQ(form.RxLabel1->text(), "Lines High");
+  EXPECT_EQ(form.RxLabel2->text(), "Selected printer MUST support HP's PCL - 1");
+  EXPECT_EQ(form.RxLabel3->text(), "Lineprinter font must be compressed");
+  EXPECT_EQ(form.RxLabel2->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  EXPECT_EQ(form.RxLabel3->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  EXPECT_EQ(form.spinBarHeight->value(), 2);
+  EXPECT_EQ(form.spinBarHeight->minimum(), 1);
+  EXPECT_EQ(form.spinBarHeight->maximum(), 6);
+  EXPECT_EQ(form.listFiles->count(), 0);
+}
+
+TEST(MainForm, RadioButtonsAreExclusiveWithinTheirGroup) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  form.ck6lpi->click();
+  EXPECT_FALSE(form.ck8lpi->isChecked());
+  EXPECT_TRUE(form.ckibm->isChecked());  // another group: untouched
+  EXPECT_TRUE(form.ckCourier->isChecked());
+  form.cknoibm->click();
+  EXPECT_FALSE(form.ckibm->isChecked());
+  EXPECT_TRUE(form.ck6lpi->isChecked());
+}
+
+TEST(MainForm, EntriesNoneCheckedPrintNothingAndSayNothing) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.files.files["/d/a.txt"].bytes = "a\r\n";
+  rig.Add({"/d/a.txt", "/d/a.txt"});
+  for (int i = 0; i < 2; ++i) form.listFiles->item(i)->setCheckState(Qt::Unchecked);
+  form.actPrint->trigger();
+  EXPECT_TRUE(rig.spooler.calls.empty());
+  EXPECT_TRUE(rig.answerer.boxes.empty());
+  EXPECT_EQ(form.listFiles->item(0)->checkState(), Qt::Unchecked);
+}
+
+TEST(MainForm, EmptyListSaysSoAndActivatesTheFormAgain) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.ChoosePrinter(2);
+  ASSERT_EQ(form.PrinterDefinition->currentIndex(), 2);
+  form.actPrint->trigger();
+  ASSERT_EQ(rig.answerer.boxes.size(), 1u);
+  EXPECT_EQ(rig.answerer.boxes[0].text, "No files to print!?!");
+  EXPECT_EQ(rig.answerer.boxes[0].title, "VornList GUI");
+  EXPECT_EQ(rig.answerer.boxes[0].icon, QMessageBox::NoIcon);
+  EXPECT_TRUE(rig.spooler.calls.empty());
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), 1);
+  EXPECT_EQ(form.PrinterIndex(), 1);
+}
+
+TEST(MainForm, AddedFilesFollowTheEntriesThereCheckedAndDuplicatesPrintTwice) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  for (const char* path : {"/d/one.txt", "/d/two.pas", "/d/three.bas"})
+    rig.files.files[path].bytes = std::string("text of ") + path + "\r\n";
+  rig.Add({"/d/one.txt"});
+  form.listFiles->item(0)->setCheckState(Qt::Unchecked);
+  rig.Add({"/d/two.pas", "/d/three.bas", "/d/two.pas"});
+  ASSERT_EQ(form.listFiles->count(), 4);
+  const QStringList expected = {"/d/one.txt", "/d/two.pas", "/d/three.bas", "/d/two.pas"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(form.listFiles->item(i)->text(), expected[i]);
+    EXPECT_EQ(form.listFiles->item(i)->checkState(), i == 0 ? Qt::Unchecked : Qt::Checked);
+  }
+  form.actPrint->trigger();
+  EXPECT_TRUE(rig.answerer.boxes.empty());
+  EXPECT_EQ(rig.spooler.completedDocuments, 3);
+  const std::string bytes = rig.spooler.Bytes();
+  EXPECT_EQ(bytes.find("text of /d/one.txt"), std::string::npos);
+  const std::size_t first = bytes.find("text of /d/two.pas");
+  const std::size_t between = bytes.find("text of /d/three.bas");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(between, std::string::npos);
+  EXPECT_LT(first, between);
+  EXPECT_NE(bytes.find("text of /d/two.pas", between), std::string::npos);
+  EXPECT_EQ(form.listFiles->item(1)->checkState(), Qt::Checked);  // marks stay
+}
+
+TEST(MainForm, DeleteRemovesOnlyTheSelectedEntry) {
+  struct Case {
+    const char* name;
+    int select;  // -1: none
+    bool checked;
+    QStringList left;
+  };
+  const std::vector<Case> cases = {
+      {"no selection", -1, true, {"/a", "/b", "/c"}},
+      {"checked entry", 1, true, {"/a", "/c"}},
+      {"unchecked entry", 2, false, {"/a", "/b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.Add({"/a", "/b", "/c"});
+    form.listFiles->setCurrentRow(0);
+    form.listFiles->clearSelection();
+    if (c.select >= 0) {
+      form.listFiles->item(c.select)->setCheckState(c.checked ? Qt::Checked : Qt::Unchecked);
+      form.listFiles->setCurrentRow(c.select);
+    }
+    form.actDelEntry->trigger();
+    QStringList left;
+    for (int i = 0; i < form.listFiles->count(); ++i) left.append(form.listFiles->item(i)->text());
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+TEST(MainForm, ClearRemovesEveryEntry) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/a", "/b"});
+  form.actClearList->trigger();
+  EXPECT_EQ(form.listFiles->count(), 0);
+}
+
+TEST(MainForm, PrintBarsDisablesTheBarHeightAndLeavesTheBarsOut) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.files.files["/d/a.txt"].bytes = "line one\r\nline two\r\n";
+  rig.Add({"/d/a.txt"});
+  ListingOptions expected;
+  expected.Variant = ListingVariant::Window;
+  expected.PrinterIndex = 1;
+  PageLayout layout;
+  FillLayoutFromTable(true, false, layout);
+
+  for (const bool bars : {false, true, false}) {
+    SCOPED_TRACE(bars);
+    if (form.ckPrintBars->isChecked() != bars) form.ckPrintBars->click();
+    EXPECT_EQ(form.spinBarHeight->isEnabled(), bars);
+    rig.spooler.Reset();
+    form.actPrint->trigger();
+    expected.PrintBars = bars;
+    EXPECT_EQ(rig.spooler.Bytes(), rig.EngineBytes("/d/a.txt", expected, layout));
+  }
+  expected.PrintBars = true;
+  EXPECT_NE(rig.EngineBytes("/d/a.txt", expected, layout), rig.spooler.Bytes());
+}
+
+// What the engine receives is what the controls say: each case's listing
+// is byte for byte the engine's own listing with the expected options.
+TEST(MainForm, TheControlsMakeTheListingOptionsAndLayout) {
+  struct Case {
+    const char* name;
+    std::function<void(TfrmMain&)> set;
+    std::function<void(ListingOptions&)> expect;
+    bool compressed;
+    bool landscape;
+  };
+  const std::vector<Case> cases = {
+      {"as started", [](TfrmMain&) {}, [](ListingOptions&) {}, true, false},
+      {"landscape", [](TfrmMain& f) { f.ckLandscape->click(); },
+       [](ListingOptions& o) { o.Landscape = true; }, true, true},
+      {"line printer", [](TfrmMain& f) { f.ckLinePrinter->click(); },
+       [](ListingOptions& o) { o.LinePrinterFont = true; }, true, false},
+      {"full pitch forces Courier",
+       [](TfrmMain& f) {
+         f.ckLinePrinter->click();
+         f.ckCompressed->click();
+       },
+       [](ListingOptions& o) { o.Compressed = false; }, false, false},
+      {"full pitch landscape",
+       [](TfrmMain& f) {
+         f.ckCompressed->click();
+         f.ckLandscape->click();
+       },
+       [](ListingOptions& o) {
+         o.Compressed = false;
+         o.Landscape = true;
+       },
+       false, true},
+      {"6 lpi, printer's symbol set",
+       [](TfrmMain& f) {
+         f.ck6lpi->click();
+         f.cknoibm->click();
+       },
+       [](ListingOptions& o) {
+         o.LinesPerInch = 6;
+         o.IbmSymbolSet = false;
+       },
+       true, false},
+      {"bar height 5", [](TfrmMain& f) { f.spinBarHeight->setValue(5); },
+       [](ListingOptions& o) { o.BarHeight = 5; }, true, false},
+      {"third printer", [](TfrmMain&) {}, [](ListingOptions& o) { o.PrinterIndex = 2; }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.files.files["/src/unit.pas"].bytes = std::string(300, 'x') + "\r\nend.\r\n";
+    rig.Add({"/src/unit.pas"});
+    c.set(form);
+    ListingOptions expected;
+    expected.Variant = ListingVariant::Window;
+    expected.PrinterIndex = 1;
+    c.expect(expected);
+    if (expected.PrinterIndex != 1) rig.ChoosePrinter(expected.PrinterIndex);
+    if (!expected.Compressed) {
+      EXPECT_TRUE(form.ckCourier->isChecked());
+    }
+    PageLayout layout;
+    FillLayoutFromTable(c.compressed, c.landscape, layout);
+    form.actPrint->trigger();
+    ASSERT_TRUE(rig.answerer.boxes.empty()) << rig.answerer.boxes[0].text.toStdString();
+    EXPECT_EQ(rig.spooler.printerName, rig.printers.list.Name(expected.PrinterIndex));
+    EXPECT_EQ(rig.spooler.Bytes(), rig.EngineBytes("/src/unit.pas", expected, layout));
+    EXPECT_EQ(form.LinesPerInch(), expected.LinesPerInch);
+  }
+}
+
+// Notes the status label each time the engine opens a file.
+class LabelWatchingOpener final : public FileOpener {
+ public:
+  LabelWatchingOpener(FileOpener& files, const QLabel*& label) : FFiles(files), FLabel(label) {}
+  std::unique_ptr<FileReader> Open(const std::string& path) override {
+    seen.append(FLabel->text());
+    return FFiles.Open(path);
+  }
+  QStringList seen;
+
+ private:
+  FileOpener& FFiles;
+  const QLabel*& FLabel;
+};
+
+TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
+  FormRig rig;
+  const QLabel* label = nullptr;
+  LabelWatchingOpener watching(rig.files, label);
+  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
+                 testing::TestBinaryFile("version_probe_full")});
+  form.show();
+  label = form.statMainInfoMessage2;
+  rig.files.files["C:\\work\\first.txt"].bytes = "first\r\n";
+  rig.files.files["/home/u/second.bat"].openError = "Permission denied";
+  rig.files.files["/x/third:file.ini"].bytes = "third\r\n";
+  const QStringList paths = {"C:\\work\\first.txt", "/home/u/second.bat", "/x/third:file.ini"};
+  form.LMDFMDropFMDragDrop(form.LMDFMDrop, 3, 0, 0, paths);
+  form.actPrint->trigger();
+
+  EXPECT_EQ(watching.seen, QStringList({"Printing first.txt", "Printing second.bat"}));
+  EXPECT_EQ(rig.spooler.completedDocuments, 1);
+  EXPECT_EQ(Documents(rig.spooler), 2);  // the second job is started, then abandoned
+  EXPECT_EQ(rig.spooler.abandoned, 1);
+  EXPECT_EQ(form.statMainInfoMessage2->text(), "");
+  ASSERT_EQ(rig.answerer.boxes.size(), 1u);
+  EXPECT_EQ(rig.answerer.boxes[0].title, "VornList GUI");
+  EXPECT_EQ(rig.answerer.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(rig.answerer.boxes[0].text, "Cannot open /home/u/second.bat: Permission denied.");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(form.listFiles->item(i)->checkState(), Qt::Checked);
+  // Once the file is readable the whole list prints.
+  rig.files.files["/home/u/second.bat"].openError.reset();
+  watching.seen.clear();
+  form.actPrint->trigger();
+  EXPECT_EQ(watching.seen,
+            QStringList({"Printing first.txt", "Printing second.bat", "Printing third:file.ini"}));
+  EXPECT_EQ(form.statMainInfoMessage2->text(), "");
+}
+
+TEST(MainForm, FileNamePartFollowsTheLastSlashOrBackslash) {
+  const std::vector<std::pair<QString, QString>> cases = {
+      {"/home/u/a.txt", "a.txt"}, {"C:\\dir\\b.pas", "b.pas"}, {"/mixed\\dir/c", "c"},
+      {"d:e.txt", "d:e.txt"},     {"plain", "plain"},          {"/ends/", ""},
+  };
+  for (const auto& [path, part] : cases) EXPECT_EQ(TfrmMain::FileNamePart(path), part) << path.toStdString();
+}
+
+TEST(MainForm, PrinterTextNamesTheChosenPrinterAndItsIndex) {
+  FormRig rig({"Alpha_Raw", "Office Laser"}, 0);
+  TfrmMain& form = rig.Open();
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Alpha_Raw printer #0");
+  EXPECT_EQ(form.statMainInfoMessage->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  EXPECT_EQ(form.statMainInfoMessage2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  rig.ChoosePrinter(1);
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Office Laser printer #1");
+  EXPECT_EQ(form.PrinterIndex(), 1);
+}
+
+TEST(MainForm, TheAboutBoxReturnsTheChooserToTheDefaultPrinterTheOpenDialogDoesNot) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.ChoosePrinter(2);
+  rig.answerer.Then([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  form.actOpen->trigger();
+  EXPECT_EQ(rig.answerer.dialogsSeen, 1);
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), 2);
+  EXPECT_EQ(form.listFiles->count(), 0);  // cancelled: nothing added
+
+  form.actAbout->trigger();
+  EXPECT_EQ(rig.answerer.dialogsSeen, 2);
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), 1);
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Office Laser printer #1");
+}
+
+TEST(MainForm, AnErrorBoxDoesNotActivateTheForm) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.files.files["/d/missing"].openError = "No such file or directory";
+  rig.Add({"/d/missing"});
+  rig.ChoosePrinter(0);
+  form.actPrint->trigger();
+  ASSERT_EQ(rig.answerer.boxes.size(), 1u);
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), 0);
+}
+
+TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> printers;
+    int defaultIndex;
+    const char* message;
+  };
+  for (const Case& c : {Case{"no printers", {}, -1, "There is no default printer currently selected"},
+                        Case{"no default", {"Alpha_Raw"}, -1,
+                             "There is no default printer currently selected"}}) {
+    SCOPED_TRACE(c.name);
+    FormRig rig(c.printers, c.defaultIndex);
+    TfrmMain& form = rig.Open();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.PrinterDefinition->count(), 0);
+    EXPECT_EQ(form.statMainInfoMessage->text(), QString("  ") + c.message);
+    EXPECT_EQ(form.statMainInfoMessage->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+    EXPECT_TRUE(rig.answerer.boxes.empty());
+
+    rig.files.files["/d/a.txt"].bytes = "a\r\n";
+    rig.Add({"/d/a.txt"});
+    form.listFiles->item(0)->setCheckState(Qt::Unchecked);
+    form.actPrint->trigger();
+    EXPECT_TRUE(rig.answerer.boxes.empty());  // nothing checked, nothing to say
+    form.listFiles->item(0)->setCheckState(Qt::Checked);
+    form.actPrint->trigger();
+    ASSERT_EQ(rig.answerer.boxes.size(), 1u);
+    EXPECT_EQ(rig.answerer.boxes[0].text, QString(c.message) + ".");
+    EXPECT_EQ(rig.answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(rig.spooler.calls.empty());
+    EXPECT_EQ(form.statMainInfoMessage2->text(), "");
+  }
+}
+
+}  // namespace
+}  // namespace vorn

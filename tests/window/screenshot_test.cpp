@@ -1,0 +1,34 @@
+// The main window rendered offscreen to a PNG in the build tree, for a
+// reviewer to look at: a few files in the list, one being printed.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
+
+#include "ProChLst.h"
+#include "form_rig.h"
+#include "simple_label.h"
+
+namespace vorn {
+namespace {
+
+TEST(Screenshot, MainWindow) {
+  testing::FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/home/user/src/listing.pas", "/home/user/etc/printers.conf", "/home/user/notes/readme.txt"});
+  form.listFiles->item(1)->setCheckState(Qt::Unchecked);
+  form.listFiles->setCurrentRow(2);
+  form.statMainInfoMessage2->SetCaption("Printing readme.txt");
+  const QImage image = form.grab().toImage();
+  const QString path = testing::TestBinaryFile("GUIVornList.png");
+  ASSERT_TRUE(image.save(path));
+  EXPECT_EQ(image.size(), QSize(592, 413) * image.devicePixelRatio());
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+  EXPECT_GT(colours.size(), 8);  // drawn controls, not an empty window
+}
+
+}  // namespace
+}  // namespace vorn
