@@ -2,6 +2,7 @@
 // default printer's queue receives the listing the engine makes of it.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "cups_printer_list.h"
 #include "cups_spooler.h"
 #include "fakes.h"
+#include "form_rig.h"
 #include "file_drop.h"
 #include "formatter.h"
 #include "modal_answerer.h"
@@ -43,7 +45,8 @@ TEST(MainFormOnPrintServer, PrintsACheckedFileOnTheDefaultPrinter) {
   testing::FixedClock clock(2026, 12, 15, 6, 30);
   PosixFileOpener files;
   SnapshotPrinter printer(printers, std::make_unique<CupsDeviceCapabilities>());
-  TfrmMain form({printers, spooler, clock, files, printer, nullptr, VORN_GUI_PROGRAM});
+  TfrmMain form({printers, spooler, clock, files, printer, nullptr,
+                 testing::TestBinaryFile("version_probe_full")});
   form.show();
   ASSERT_EQ(form.PrinterDefinition->currentText(), testing::kAlphaRaw);
   form.LMDFMDropFMDragDrop(form.LMDFMDrop, 1, 0, 0, {path});
