@@ -127,7 +127,7 @@ class FailingPrintServer : public ::testing::Test {
     ChildResult result = Run({"/p:" + queue, "/f:small.txt"});
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(result.out, LinesUpToFound(queue, "small.txt", small));
-    ASSERT_TRUE(server.WaitForJobCount(queue, before + 1, 60s));
+    ASSERT_TRUE(WaitFor([&] { return server.ReceivedJobCount(queue) > before; }, 60s));
     auto jobs = server.ReceivedJobs(queue);
     EXPECT_EQ(jobs.size(), before + 1) << "a job more than the one printed";
     EXPECT_EQ(jobs.back(), ExpectedConsoleListing(ReadFile(small), small));
@@ -294,9 +294,22 @@ TEST_F(FailingPrintServer, ServerKilledInTheMiddleOfALargeJob) {
       << report;
   ASSERT_TRUE(WaitFor(SchedulerRunning, 30s));
 
+  // The server may keep the interrupted job, without its document, as not
+  // completed: nobody could cancel it while the server was gone. It must
+  // never reach the printer.
+  const auto leftovers = server.PendingJobs();
+  EXPECT_LE(leftovers.size(), 1u);
+  for (const auto& job : leftovers) {
+    EXPECT_EQ(job.queue, testing::kPlotterRaw);
+    EXPECT_EQ(job.title, "VornPrint Job");
+  }
+
   // The next run prints, and the broken job never reaches the printer.
   ExpectPrinted(testing::kPlotterRaw);
+  std::this_thread::sleep_for(2s);
   EXPECT_EQ(server.ReceivedJobCount(testing::kPlotterRaw), receivedBefore + 1);
+  for (const auto& job : leftovers)
+    EXPECT_EQ(Admin({"/usr/bin/cancel", std::to_string(job.id)}), "");
 }
 
 // Accepts one connection on port and keeps what it receives.
