@@ -138,6 +138,9 @@ void FileSpooler::RaiseWriteError(const char* operation, int err) {
 
 bool FileSpooler::WriteSlow(const char* data, std::int32_t count) {
   if (fd_ < 0 || count < 0) return false;
+  // Nothing to pass on; taking it through the buffer would only come back
+  // here.
+  if (count == 0) return true;
   if (!Flush()) RaiseWriteError("WriteData", errno);
   auto size = static_cast<std::size_t>(count);
   if (size < buffer_.size()) return Write(data, count);

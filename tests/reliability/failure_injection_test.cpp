@@ -20,6 +20,7 @@
 
 #include "engine_harness.h"
 #include "file_reader.h"
+#include "file_spooler.h"
 #include "uprnraw.h"
 #include "vorn_error.h"
 
@@ -287,6 +288,22 @@ TEST_F(RealFilesFailureInjection, NoDescriptorOrTemporaryFileLeftByOutputFilesTh
   for (const auto& w : ExpectedWrites(SmallListing(), Settings{}, source, Moment{})) expected += w;
   std::ifstream out(dir + "/out.pcl", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), expected);
+}
+
+TEST_F(RealFilesFailureInjection, ZeroByteWritesToAnOutputFile) {
+  // A write of no bytes is a write like any other, before, between and
+  // after buffered ones, and around one larger than the buffer.
+  FileSpooler file;
+  const std::string target = dir + "/zero.bin";
+  const std::string large(100000, 'L');
+  UPrnRaw::StartJob(file, target, "VornPrint Job");
+  for (const std::string& piece : {std::string(), std::string("ab"), std::string(), large,
+                                   std::string(), std::string("cd"), std::string()})
+    UPrnRaw::WriteData(piece.data(), static_cast<std::int32_t>(piece.size()));
+  UPrnRaw::EndPage();
+  UPrnRaw::EndJob();
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ab" + large + "cd");
 }
 
 TEST_F(RealFilesFailureInjection, OutputFifoWhoseReaderGoesAway) {
