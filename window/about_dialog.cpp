@@ -52,6 +52,7 @@ void TAboutDialog::Execute(QWidget* over) {
   connect(custom, &QPushButton::clicked, this, [this] { emit OnCustomClick(this); });
   layout->addWidget(buttons);
 
+  box.setMinimumWidth(360);
   box.adjustSize();
   if (over != nullptr) box.move(over->frameGeometry().center() - box.rect().center());
   box.exec();

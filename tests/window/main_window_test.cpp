@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -345,15 +347,30 @@ TEST(MainForm, TheControlsMakeTheListingOptionsAndLayout) {
   }
 }
 
-// Notes the status label each time the engine opens a file.
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Notes the status label each time the engine opens a file, and whether
+// it has been painted since its text changed: the run holds the window's
+// thread, so only a label that paints at once shows its text.
 class LabelWatchingOpener final : public FileOpener {
  public:
   LabelWatchingOpener(FileOpener& files, const QLabel*& label) : FFiles(files), FLabel(label) {}
   std::unique_ptr<FileReader> Open(const std::string& path) override {
     seen.append(FLabel->text());
+    paintsAtOpen.push_back(counter.paints);
     return FFiles.Open(path);
   }
   QStringList seen;
+  PaintCounter counter;
+  std::vector<int> paintsAtOpen;
 
  private:
   FileOpener& FFiles;
@@ -367,7 +384,9 @@ TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
                  testing::TestBinaryFile("version_probe_full")});
   form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   label = form.statMainInfoMessage2;
+  form.statMainInfoMessage2->installEventFilter(&watching.counter);
   rig.files.files["C:\\work\\first.txt"].bytes = "first\r\n";
   rig.files.files["/home/u/second.bat"].openError = "Permission denied";
   rig.files.files["/x/third:file.ini"].bytes = "third\r\n";
@@ -376,6 +395,9 @@ TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   form.actPrint->trigger();
 
   EXPECT_EQ(watching.seen, QStringList({"Printing first.txt", "Printing second.bat"}));
+  ASSERT_EQ(watching.paintsAtOpen.size(), 2u);
+  EXPECT_GE(watching.paintsAtOpen[0], 1);
+  EXPECT_GE(watching.paintsAtOpen[1], watching.paintsAtOpen[0] + 2);  // emptied, then the next name
   EXPECT_EQ(rig.spooler.completedDocuments, 1);
   EXPECT_EQ(Documents(rig.spooler), 2);  // the second job is started, then abandoned
   EXPECT_EQ(rig.spooler.abandoned, 1);

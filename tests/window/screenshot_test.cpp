@@ -1,7 +1,9 @@
 // The main window rendered offscreen to a PNG in the build tree, for a
-// reviewer to look at: a few files in the list, one being printed.
+// reviewer to look at: a few files in the list, one being printed; and the
+// About box.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -28,6 +30,19 @@ TEST(Screenshot, MainWindow) {
   for (int y = 0; y < image.height(); y += 3)
     for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
   EXPECT_GT(colours.size(), 8);  // drawn controls, not an empty window
+}
+
+TEST(Screenshot, AboutBox) {
+  testing::FormRig rig;
+  TfrmMain& form = rig.Open();
+  QImage image;
+  rig.answerer.Then([&image](QWidget* dialog) {
+    image = dialog->grab().toImage();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  form.actAbout->trigger();
+  ASSERT_FALSE(image.isNull());
+  ASSERT_TRUE(image.save(testing::TestBinaryFile("GUIVornList-about.png")));
 }
 
 }  // namespace

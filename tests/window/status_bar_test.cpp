@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -147,8 +148,13 @@ TEST(StatusBar, DateTimeLabelAndBuildText) {
   TfrmMain& form = rig.Open();
   EXPECT_EQ(form.statMainDateTime->text(), " Tuesday December 15, 2026 5:04 pm ");
   rig.clock = testing::FixedClock(2027, 1, 3, 0, 9);
-  QTest::qWait(1100);  // updated every second
+  QElapsedTimer waited;
+  waited.start();
+  // Updated once a second, without anyone asking.
+  while (form.statMainDateTime->text() != " Sunday January 3, 2027 12:09 am " && waited.elapsed() < 5000)
+    QTest::qWait(50);
   EXPECT_EQ(form.statMainDateTime->text(), " Sunday January 3, 2027 12:09 am ");
+  EXPECT_GE(waited.elapsed(), 50);
   EXPECT_TRUE(form.BuildText.startsWith("Build 1.2.3.4: "));
 }
 
