@@ -228,8 +228,7 @@ void TfrmMain::CreateOptionPanel() {
   spinBarHeight->setRange(1, 6);
   spinBarHeight->setValue(2);
   RxLabel1 = Place(new QLabel(QStringLiteral("Lines High")), pnlBottom, 446, 59, 80, 14);
-  for (QWidget* marked : {static_cast<QWidget*>(ckLandscape), static_cast<QWidget*>(ckPrintBars)})
-    SetMarkColour(marked, kPurple);
+  for (QCheckBox* marked : {ckLandscape, ckPrintBars}) SetMarkColour(marked, kPurple);
 
   const QList<std::pair<QWidget*, const char*>> names = {
       {RxLabel1, "RxLabel1"},         {RxLabel2, "RxLabel2"},   {RxLabel3, "RxLabel3"},
