@@ -18,18 +18,18 @@ CupsPrinterList::CupsPrinterList() {
   HttpConnection http = ConnectToPrintServer(readError_);
   if (!http) return;
   cups_dest_t* dests = nullptr;
-  int count = cupsGetDests2(http.get(), &dests);
+  int count = Cups().cupsGetDests2(http.get(), &dests);
   // A server without printers answers "not found"; that is an empty list.
-  if (count == 0 && cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
-      cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-    readError_ = UnreachableServerMessage(cupsLastErrorString());
+  if (count == 0 && Cups().cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
+      Cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    readError_ = UnreachableServerMessage(Cups().cupsLastErrorString());
   }
   for (int i = 0; i < count; ++i) {
     if (!IsServerQueue(dests[i])) continue;
     if (dests[i].is_default) defaultIndex_ = static_cast<int>(names_.size());
     names_.push_back(LpstatName(dests[i]));
   }
-  cupsFreeDests(count, dests);
+  Cups().cupsFreeDests(count, dests);
 }
 
 std::string CupsPrinterList::Name(int index) const {

@@ -21,12 +21,13 @@ constexpr int kConnectMilliseconds = 30000;
 // such socket, connection refused, permission denied). It runs only after
 // libcups has failed, and is bounded in time.
 std::string ConnectionFailureReason(const std::string& cupsReason) {
-  std::string port = std::to_string(ippPort());
-  http_addrlist_t* addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.c_str());
+  std::string port = std::to_string(Cups().ippPort());
+  http_addrlist_t* addresses =
+      Cups().httpAddrGetList(Cups().cupsServer(), AF_UNSPEC, port.c_str());
   if (addresses == nullptr) return cupsReason;
   int err = 0;
   for (http_addrlist_t* address = addresses; address != nullptr; address = address->next) {
-    int fd = ::socket(httpAddrFamily(&address->addr), SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(Cups().httpAddrFamily(&address->addr), SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
       err = errno;
       continue;
@@ -34,21 +35,21 @@ std::string ConnectionFailureReason(const std::string& cupsReason) {
     timeval limit{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     int result = ::connect(fd, &address->addr.addr,
-                           static_cast<socklen_t>(httpAddrLength(&address->addr)));
+                           static_cast<socklen_t>(Cups().httpAddrLength(&address->addr)));
     err = result == 0 ? 0 : errno;
     ::close(fd);
     if (result == 0) break;
   }
-  httpAddrFreeList(addresses);
+  Cups().httpAddrFreeList(addresses);
   return err == 0 ? cupsReason : SystemReason(err);
 }
 
 }  // namespace
 
 std::string PrintServerName() {
-  std::string server = cupsServer();
+  std::string server = Cups().cupsServer();
   if (!server.empty() && server.front() == '/') return server;
-  return server + ":" + std::to_string(ippPort());
+  return server + ":" + std::to_string(Cups().ippPort());
 }
 
 std::string UnreachableServerMessage(const std::string& reason) {
@@ -56,20 +57,22 @@ std::string UnreachableServerMessage(const std::string& reason) {
 }
 
 HttpConnection ConnectToPrintServer(std::string& failure) {
-  HttpConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                   cupsEncryption(), 1, kConnectMilliseconds, nullptr));
-  if (!http) failure = UnreachableServerMessage(ConnectionFailureReason(cupsLastErrorString()));
+  const CupsLibrary& cups = Cups();
+  HttpConnection http(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                                        cups.cupsEncryption(), 1, kConnectMilliseconds, nullptr));
+  if (!http)
+    failure = UnreachableServerMessage(ConnectionFailureReason(cups.cupsLastErrorString()));
   return http;
 }
 
 bool IsServerQueue(const cups_dest_t& dest) {
-  const char* type = cupsGetOption("printer-type", dest.num_options, dest.options);
+  const char* type = Cups().cupsGetOption("printer-type", dest.num_options, dest.options);
   if (type == nullptr) return true;
   return (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_DISCOVERED) == 0;
 }
 
 bool LastRequestLostServer() {
-  return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  return Cups().cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
 }  // namespace vorn

@@ -7,13 +7,15 @@
 
 #include <cups/cups.h>
 
+#include "cups_library.h"
+
 #include <memory>
 #include <string>
 
 namespace vorn {
 
 struct HttpClose {
-  void operator()(http_t* http) const noexcept { httpClose(http); }
+  void operator()(http_t* http) const noexcept { Cups().httpClose(http); }
 };
 // A connection to the print server, closed when it goes out of scope.
 using HttpConnection = std::unique_ptr<http_t, HttpClose>;

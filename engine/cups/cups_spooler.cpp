@@ -32,10 +32,10 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   http_ = ConnectToPrintServer(failure);
   if (!http_) RaisePrinterError(failure);
   DestinationName name = SplitDestinationName(printerName);
-  dest_ = cupsGetNamedDest(http_.get(), name.queue.c_str(),
-                           name.instance.empty() ? nullptr : name.instance.c_str());
+  dest_ = Cups().cupsGetNamedDest(http_.get(), name.queue.c_str(),
+                                  name.instance.empty() ? nullptr : name.instance.c_str());
   if (dest_ == nullptr && LastRequestLostServer()) {
-    std::string reason = cupsLastErrorString();
+    std::string reason = Cups().cupsLastErrorString();
     Release();
     RaisePrinterError(UnreachableServerMessage(reason));
   }
@@ -50,11 +50,11 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
 // one raw document; a refusal at either step leaves no job behind.
 bool CupsSpooler::StartDoc(const std::string& documentName) {
   if (dest_ == nullptr || !http_ || jobId_ != 0) return false;
-  jobId_ = cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
+  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
   if (jobId_ == 0) return false;
   // The job holds exactly one document, so it is the last one.
-  if (cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
-                        CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+  if (Cups().cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
+                               CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
     CancelJob();
     return false;
   }
@@ -64,7 +64,7 @@ bool CupsSpooler::StartDoc(const std::string& documentName) {
 }
 
 bool CupsSpooler::Send(const char* data, std::size_t size) {
-  return cupsWriteRequestData(http_.get(), data, size) == HTTP_STATUS_CONTINUE;
+  return Cups().cupsWriteRequestData(http_.get(), data, size) == HTTP_STATUS_CONTINUE;
 }
 
 bool CupsSpooler::Flush() {
@@ -94,7 +94,7 @@ bool CupsSpooler::EndDoc() {
   bool sent = Flush();
   SetBuffer(nullptr, nullptr);
   if (!sent) return false;
-  if (cupsFinishDocument(http_.get(), dest_->name) >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+  if (Cups().cupsFinishDocument(http_.get(), dest_->name) >= IPP_STATUS_REDIRECTION_OTHER_SITE)
     return false;
   jobId_ = 0;
   return true;
@@ -123,14 +123,14 @@ void CupsSpooler::CancelJob() noexcept {
   std::string failure;
   HttpConnection http = ConnectToPrintServer(failure);
   // Without a server to reach, nothing more can be done for the job.
-  if (http) cupsCancelJob2(http.get(), queue.c_str(), job, 0);
+  if (http) Cups().cupsCancelJob2(http.get(), queue.c_str(), job, 0);
 }
 
 void CupsSpooler::Release() noexcept {
   SetBuffer(nullptr, nullptr);
   documentOpen_ = false;
   http_.reset();
-  if (dest_ != nullptr) cupsFreeDests(1, dest_);
+  if (dest_ != nullptr) Cups().cupsFreeDests(1, dest_);
   dest_ = nullptr;
 }
 
