@@ -25,6 +25,12 @@ class FileReader {
 
   virtual void Close() noexcept = 0;
 
+  // The bytes read ahead and not yet taken, for a loop that takes many in a
+  // row with the pointers in registers; Take says where it stopped.
+  const char* AheadBegin() const { return next_; }
+  const char* AheadEnd() const { return end_; }
+  void Take(const char* next) { next_ = next; }
+
  protected:
   // Reads more into a buffer, hands it over with SetData and returns its
   // first byte; -1 at the end of the file.

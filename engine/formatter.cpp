@@ -1,5 +1,6 @@
 #include "formatter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -67,11 +68,7 @@ class ListingState {
       // Text is nearly every byte: a branch the processor predicts, ahead of
       // the switch's jump table, which it does not.
       if (kind == kText) [[likely]] {
-        const char byte = static_cast<char>(c);
-        UPrnRaw::WriteData(&byte, 1);
-        ++sourceColumn;
-        if (++column == columns) [[unlikely]] column = Wrap();
-        c = reader.Get();
+        c = SendTextRun(reader, c, column, sourceColumn);
         continue;
       }
       switch (kind) {
@@ -114,6 +111,45 @@ class ListingState {
       column = kStartColumn;
       sourceColumn = 0;
     }
+  }
+
+  // Sends text bytes from c on, up to the first byte that is not text, which
+  // it returns. Each byte is a write of one byte. After the first, those that
+  // fit in the current row and in both buffers are stored straight into the
+  // spooler's buffer (Spooler::FreeBegin) in a tight loop, as Write would
+  // store them one by one; a spooler without a buffer gets every byte through
+  // WriteData.
+  int SendTextRun(FileReader& reader, int c, std::int32_t& columnOut,
+                  std::int64_t& sourceColumnOut) {
+    Spooler& spooler = UPrnRaw::JobSpooler();
+    const std::int32_t columns = layout_.Columns;
+    std::int32_t column = columnOut;
+    std::int64_t sourceColumn = sourceColumnOut;
+    do {
+      const char byte = static_cast<char>(c);
+      UPrnRaw::WriteData(&byte, 1);
+      ++sourceColumn;
+      if (++column == columns) [[unlikely]] column = Wrap();
+
+      char* out = spooler.FreeBegin();
+      const char* in = reader.AheadBegin();
+      const auto fit = std::min({static_cast<std::size_t>(reader.AheadEnd() - in),
+                                 static_cast<std::size_t>(spooler.FreeEnd() - out),
+                                 static_cast<std::size_t>(columns - column)});
+      const char* const stop = in + fit;
+      const char* next = in;
+      while (next != stop && KindOf(static_cast<unsigned char>(*next)) == kText) *out++ = *next++;
+      spooler.Commit(out);
+      reader.Take(next);
+      const auto sent = static_cast<std::int32_t>(next - in);
+      sourceColumn += sent;
+      column += sent;
+      if (column == columns) [[unlikely]] column = Wrap();
+      c = reader.Get();
+    } while (KindOf(c) == kText);
+    columnOut = column;
+    sourceColumnOut = sourceColumn;
+    return c;
   }
 
   void NextPageLabel() {

@@ -51,6 +51,15 @@ class Spooler {
     return WriteSlow(data, count);
   }
 
+  // The free part of the buffer, for a loop that writes many single bytes in
+  // a row: it stores each byte at the next free place, exactly as
+  // Write(&byte, 1) would, keeps the pointers in registers meanwhile, and
+  // says with Commit where it stopped. Empty when the layer has no buffer;
+  // then every byte must go through Write.
+  char* FreeBegin() const { return bufferNext_; }
+  char* FreeEnd() const { return bufferEnd_; }
+  void Commit(char* next) { bufferNext_ = next; }
+
  protected:
   // Called when a write does not fit the buffer (or there is none). A
   // buffering layer flushes and then takes the bytes.

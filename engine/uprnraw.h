@@ -29,6 +29,14 @@ inline void WriteData(const char* data, std::int32_t count) {
   if (!handle->Write(data, count)) detail::RaiseWriteFailed();
 }
 
+// The open job's spooler, for a loop that writes single bytes straight into
+// its buffer (Spooler::FreeBegin); raises "no print job" without a job.
+inline Spooler& JobSpooler() {
+  Spooler* handle = detail::printerHandle;
+  if (handle == nullptr) detail::RaiseNoJob();
+  return *handle;
+}
+
 void EndPage();
 void EndJob();
 // Ends an open job without printing it; does nothing without one.

@@ -302,13 +302,15 @@ TEST_F(FormatterTest, LinePrefixWidths) {
   }
 }
 
-// Keeps the bytes only, through the buffered fast path, for long listings.
+// Keeps the bytes only, through a buffer of the given size, so that the
+// buffered fast paths are taken.
 class ByteSpooler final : public Spooler {
  public:
+  explicit ByteSpooler(std::size_t bufferSize = 4096) : buffer_(bufferSize) {}
   std::string bytes;
   bool OpenPrinter(const std::string&) override { return true; }
   bool StartDoc(const std::string&) override {
-    SetBuffer(buffer_, buffer_ + sizeof buffer_);
+    SetBuffer(buffer_.data(), buffer_.data() + buffer_.size());
     return true;
   }
   bool StartPage() override { return true; }
@@ -332,7 +334,7 @@ class ByteSpooler final : public Spooler {
     bytes.append(BufferBegin(), BufferedBytes());
     DiscardBuffered();
   }
-  char buffer_[4096];
+  std::vector<char> buffer_;
 };
 
 TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
@@ -354,6 +356,32 @@ TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
     ++expected;
   }
   EXPECT_EQ(expected, kLines + 1);
+}
+
+TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
+  // Text runs go straight into a spooler's buffer; whatever the sizes of the
+  // buffer and of the reader's pieces, the bytes must be those that the
+  // recording spooler collects write by write.
+  std::string input;
+  for (int i = 0; i < 400; ++i)
+    input += std::string(static_cast<std::size_t>(i * 7 % 300), 'a' + i % 26) +
+             (i % 5 == 0 ? "\tx\ty" : "") + (i % 3 == 0 ? "\r\n" : "\n");
+  input += "tail\fz";
+  for (auto variant : {ListingVariant::Console, ListingVariant::Window}) {
+    ListingOptions options = Options(variant);
+    List(input, options);
+    const std::string expected = spooler.Bytes();
+    for (std::size_t bufferSize : {1u, 2u, 7u, 133u, 4096u}) {
+      for (std::size_t chunk : {1u, 5u, 64u, 100000u}) {
+        files.chunkSize = chunk;
+        ByteSpooler buffered(bufferSize);
+        PageLayout layout;
+        FillLayoutFromTable(true, false, layout);
+        VornListProcess(kPath, options, layout, {printers, buffered, clock, files});
+        ASSERT_EQ(buffered.bytes, expected) << bufferSize << " " << chunk;
+      }
+    }
+  }
 }
 
 TEST_F(FormatterTest, ConsoleBarRuleChangesTheCallersOptions) {
