@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,6 +86,14 @@ TEST(MainForm, WindowToolbarAndPanel) {
 
   rig.Add({"/tmp/a.txt"});
   EXPECT_EQ(form.listFiles->visualItemRect(form.listFiles->item(0)).height(), 13);
+
+  // Ctrl+O opens the dialog; Exit closes the window.
+  rig.answerer.Then([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(rig.answerer.dialogsSeen, 1);
+  form.actExit->trigger();
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST(MainForm, OptionControlsStartAsDesigned) {

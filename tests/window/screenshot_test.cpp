@@ -1,11 +1,12 @@
 // The main window rendered offscreen to a PNG in the build tree, for a
 // reviewer to look at: a few files in the list, one being printed; and the
-// About box.
+// About box with its More Help text.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSet>
 
 #include "ProChLst.h"
@@ -35,14 +36,22 @@ TEST(Screenshot, MainWindow) {
 TEST(Screenshot, AboutBox) {
   testing::FormRig rig;
   TfrmMain& form = rig.Open();
-  QImage image;
+  QImage image, help;
   rig.answerer.Then([&image](QWidget* dialog) {
     image = dialog->grab().toImage();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == "More Help") button->click();
     static_cast<QDialog*>(dialog)->accept();
+  });
+  rig.answerer.Then([&help](QWidget* box) {
+    help = box->grab().toImage();
+    static_cast<QDialog*>(box)->accept();
   });
   form.actAbout->trigger();
   ASSERT_FALSE(image.isNull());
+  ASSERT_FALSE(help.isNull());
   ASSERT_TRUE(image.save(testing::TestBinaryFile("GUIVornList-about.png")));
+  ASSERT_TRUE(help.save(testing::TestBinaryFile("GUIVornList-morehelp.png")));
 }
 
 }  // namespace
