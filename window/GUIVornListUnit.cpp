@@ -80,6 +80,8 @@ std::tm LocalModificationTime(const QString& path) {
   return local;
 }
 
+// The option panel keeps its controls where the form puts them, at fixed
+// positions and sizes, rather than in a layout.
 template <class Box>
 Box* Place(Box* box, QWidget* parent, int x, int y, int width, int height) {
   box->setParent(parent);
