@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "bar_macro.h"
 #include "file_spooler.h"
@@ -41,6 +46,31 @@ constexpr std::array<ByteKind, 257> MakeByteKinds() {
 constexpr std::array<ByteKind, 257> kByteKinds = MakeByteKinds();
 
 ByteKind KindOf(int c) { return kByteKinds[static_cast<std::size_t>(c + 1)]; }
+
+// The length of the run of text bytes at the start of [p, p + size).
+// Sixteen bytes at a time where the processor allows: a block without a
+// control byte (value 31 or less) is all text; a control byte in it is
+// looked up, since most of them (ESC, NUL) are text as well.
+std::size_t TextRunLength(const char* p, std::size_t size) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i highestControl = _mm_set1_epi8(31);
+  while (i + 16 <= size) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, highestControl), block);
+    const int mask = _mm_movemask_epi8(control);
+    if (mask == 0) {
+      i += 16;
+      continue;
+    }
+    i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (KindOf(static_cast<unsigned char>(p[i])) != kText) return i;
+    ++i;
+  }
+#endif
+  while (i < size && KindOf(static_cast<unsigned char>(p[i])) == kText) ++i;
+  return i;
+}
 
 void DirectPrint(std::string_view text) {
   UPrnRaw::WriteData(text.data(), static_cast<std::int32_t>(text.size()));
@@ -136,12 +166,13 @@ class ListingState {
       const auto fit = std::min({static_cast<std::size_t>(reader.AheadEnd() - in),
                                  static_cast<std::size_t>(spooler.FreeEnd() - out),
                                  static_cast<std::size_t>(columns - column)});
-      const char* const stop = in + fit;
-      const char* next = in;
-      while (next != stop && KindOf(static_cast<unsigned char>(*next)) == kText) *out++ = *next++;
-      spooler.Commit(out);
-      reader.Take(next);
-      const auto sent = static_cast<std::int32_t>(next - in);
+      const std::size_t run = TextRunLength(in, fit);
+      if (run != 0) {
+        std::memcpy(out, in, run);
+        spooler.Commit(out + run);
+        reader.Take(in + run);
+      }
+      const auto sent = static_cast<std::int32_t>(run);
       sourceColumn += sent;
       column += sent;
       if (column == columns) [[unlikely]] column = Wrap();

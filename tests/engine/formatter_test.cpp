@@ -365,7 +365,8 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
   std::string input;
   for (int i = 0; i < 400; ++i)
     input += std::string(static_cast<std::size_t>(i * 7 % 300), 'a' + i % 26) +
-             (i % 5 == 0 ? "\tx\ty" : "") + (i % 3 == 0 ? "\r\n" : "\n");
+             (i % 5 == 0 ? "\tx\ty" : "") + (i % 7 == 0 ? std::string("\x1b\0\x1f\x80\xff", 5) : "") +
+             std::string(static_cast<std::size_t>(i % 17), ' ') + (i % 3 == 0 ? "\r\n" : "\n");
   input += "tail\fz";
   for (auto variant : {ListingVariant::Console, ListingVariant::Window}) {
     ListingOptions options = Options(variant);
