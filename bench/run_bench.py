@@ -46,12 +46,20 @@ def run_timed(command, stdout_path=None):
 
 
 class Subject:
-    def __init__(self, name, command, stdout_path=None, input_bytes=0):
+    """One command to time. Its output file is removed before each run,
+    untimed, so every run writes a new file: the cost measured is that of
+    making the listing, not of the file system freeing the last one. With
+    output None the last run's file stays and is replaced."""
+
+    def __init__(self, name, command, output, stdout_path=None, input_bytes=0):
         self.name, self.command, self.stdout_path = name, command, stdout_path
+        self.output = Path(output) if output else None
         self.input_bytes = input_bytes
         self.walls, self.peaks = [], []
 
     def run(self):
+        if self.output:
+            self.output.unlink(missing_ok=True)
         wall, peak = run_timed(self.command, self.stdout_path)
         self.walls.append(wall)
         self.peaks.append(peak)
@@ -99,7 +107,7 @@ def listing_commands(vornprint, inputs, out):
     main = inputs["text50"]
     size = main.stat().st_size
     v = lambda name, *switches, src=main: Subject(
-        name, [vornprint, f"/f:{src}", f"/o:{out / 'vorn.pcl'}", *switches],
+        name, [vornprint, f"/f:{src}", f"/o:{out / 'vorn.pcl'}", *switches], out / "vorn.pcl",
         input_bytes=src.stat().st_size)
     return [
         v("VornPrint (default: compressed, portrait, 8 lpi)"),
@@ -107,12 +115,17 @@ def listing_commands(vornprint, inputs, out):
         v("VornPrint /land"),
         v("VornPrint /6dpi"),
         v("VornPrint CR LF input", src=inputs["crlf50"]),
+        Subject("VornPrint replacing its last listing",
+                [vornprint, f"/f:{main}", f"/o:{out / 'kept.pcl'}"], None, input_bytes=size),
         Subject("enscript --line-numbers --fancy-header --highlight-bars",
                 ["enscript", "-q", "--line-numbers", "--fancy-header", "--highlight-bars=2",
-                 "-p", str(out / "enscript.ps"), str(main)], input_bytes=size),
+                 "-p", str(out / "enscript.ps"), str(main)], out / "enscript.ps",
+                input_bytes=size),
         Subject("a2ps --line-numbers=1", ["a2ps", "-q", "--line-numbers=1", "-o",
-                                          str(out / "a2ps.ps"), str(main)], input_bytes=size),
-        Subject("pr -n", ["pr", "-n", str(main)], stdout_path=out / "pr.txt", input_bytes=size),
+                                          str(out / "a2ps.ps"), str(main)], out / "a2ps.ps",
+                input_bytes=size),
+        Subject("pr -n", ["pr", "-n", str(main)], out / "pr.txt", stdout_path=out / "pr.txt",
+                input_bytes=size),
     ]
 
 
@@ -235,7 +248,8 @@ def main():
 
         memory = {}
         for name in ("small", "huge"):
-            subject = Subject(name, [vornprint, f"/f:{inputs[name]}", "/o:/dev/null"])
+            subject = Subject(name, [vornprint, f"/f:{inputs[name]}", "/o:/dev/null"],
+                              out / "none")
             alternate([subject], 1)
             memory[name] = subject.peak_kb
         print(f"\nPeak memory: {memory['small'] / 1024:.1f} MB for 50 KB, "
