@@ -25,7 +25,7 @@ class NoDefaultServer : public ::testing::Test {
  protected:
   void SetUp() override { hello = dir.Write("cwd/hello.txt", "Hello\r\nno default here\r\n"); }
 
-  ProgramResult Run(const Parameters& parameters, std::vector<std::string> environment = {}) {
+  ChildResult Run(const Parameters& parameters, std::vector<std::string> environment = {}) {
     return RunVornPrintProgram(VornPrintCall{parameters, dir / "cwd", std::move(environment)});
   }
 
@@ -38,7 +38,7 @@ TEST_F(NoDefaultServer, RefusesARunThatChoosesNoPrinter) {
   const Parameters commandLines[] = {{"/f:hello.txt"}, {"/p:7", "/p:", "/f:hello.txt"}, {}};
   for (const Parameters& parameters : commandLines) {
     const std::size_t before = server.ReceivedJobCount(kAlphaRaw);
-    ProgramResult result = Run(parameters);
+    ChildResult result = Run(parameters);
     EXPECT_EQ(MaskAddress(result.out), kBanner + kNoDefaultReport);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(server.ReceivedJobCount(kAlphaRaw), before);
@@ -47,7 +47,7 @@ TEST_F(NoDefaultServer, RefusesARunThatChoosesNoPrinter) {
 
 TEST_F(NoDefaultServer, PrintsOnAChosenPrinter) {
   const std::size_t before = server.ReceivedJobCount(kAlphaRaw);
-  ProgramResult result = Run({"/p:x", "/p:0", "/f:hello.txt"});
+  ChildResult result = Run({"/p:x", "/p:0", "/f:hello.txt"});
   EXPECT_EQ(result.out, kBanner + "Printing on Alpha_Raw, printer number 0\r\nfilename: hello.txt\r\n"
                                   "Found: " + hello + "\r\n");
   EXPECT_EQ(result.status, 0);
@@ -56,12 +56,12 @@ TEST_F(NoDefaultServer, PrintsOnAChosenPrinter) {
 }
 
 TEST_F(NoDefaultServer, ListsPrintersAndPrintsToAFile) {
-  ProgramResult listed = Run({"/listprinters"});
+  ChildResult listed = Run({"/listprinters"});
   EXPECT_EQ(listed.out, kBanner + "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n"
                                   "\t1\tOffice_Laser\r\n\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n");
   EXPECT_EQ(listed.status, 0);
 
-  ProgramResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"});
+  ChildResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"});
   EXPECT_EQ(toFile.out, kBanner + "Printing to file hello.pcl\r\nfilename: hello.txt\r\n"
                                   "Found: " + hello + "\r\n");
   EXPECT_EQ(toFile.status, 0);
@@ -70,7 +70,7 @@ TEST_F(NoDefaultServer, ListsPrintersAndPrintsToAFile) {
 
 TEST_F(NoDefaultServer, ReportsAnUnreachableServerOnlyWhenAPrinterIsNeeded) {
   const std::string nowhere = "CUPS_SERVER=" + dir / "no-server.sock";
-  ProgramResult refused = Run({"/p:1", "/f:hello.txt"}, {nowhere});
+  ChildResult refused = Run({"/p:1", "/f:hello.txt"}, {nowhere});
   const std::regex report(
       "\r\n   \\[son of VornList\\]\r\n"
       "Exception EPrinter in module VornPrint at [0-9A-F]{8}\\.\r\n"
@@ -78,11 +78,11 @@ TEST_F(NoDefaultServer, ReportsAnUnreachableServerOnlyWhenAPrinterIsNeeded) {
   EXPECT_TRUE(std::regex_match(refused.out, report)) << refused.out;
   EXPECT_EQ(refused.status, 1);
 
-  ProgramResult listed = Run({"/listprinters"}, {nowhere});
+  ChildResult listed = Run({"/listprinters"}, {nowhere});
   EXPECT_EQ(listed.out, kBanner + "Legal printers are as follows:\r\n");
   EXPECT_EQ(listed.status, 0);
 
-  ProgramResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"}, {nowhere});
+  ChildResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"}, {nowhere});
   EXPECT_EQ(toFile.status, 0);
   EXPECT_EQ(ReadWholeFile(dir / "cwd/hello.pcl"), ExpectedListing(hello, ListingOptions{}));
 }

@@ -69,7 +69,7 @@ class PrintServerRun : public ::testing::Test {
   // Runs the case and checks its output, its status and every queue.
   void Check(const ServerCase& c, const VornPrintCall& call) {
     const std::map<std::string, std::size_t> before = Counts();
-    ProgramResult result = RunVornPrintProgram(call, c.input);
+    ChildResult result = RunVornPrintProgram(call, c.input);
     EXPECT_EQ(MaskAddress(result.out), kBanner + Expand(c.out, dir.Path()));
     EXPECT_EQ(result.status, c.status);
     if (!c.queue.empty()) {
@@ -213,7 +213,7 @@ class TemporaryQueue {
  private:
   static int Lpadmin(Parameters arguments) {
     arguments.insert(arguments.begin(), "/usr/sbin/lpadmin");
-    return RunProgram(ProgramRun{arguments}).status;
+    return RunChild(ChildRun{arguments}).status;
   }
 
   std::string name_;
@@ -235,11 +235,11 @@ TEST_F(PrintServerRun, ReportsAPrinterThatVanishedBeforeTheJob) {
   TemporaryQueue vanishing("Vanishing_Raw");
   ASSERT_TRUE(vanishing.Added());
   const std::map<std::string, std::size_t> before = Counts();
-  ProgramProcess process(FixedTimeRun(VornPrintCall{{"/p:vanish"}, dir / "cwd"}));
+  Child process(FixedTimeRun(VornPrintCall{{"/p:vanish"}, dir / "cwd"}));
   process.ReadUntil("Enter filename: ");
   const bool removed = vanishing.Remove();
   process.Write("hello.txt\n");
-  ProgramResult result = process.Finish();
+  ChildResult result = process.Finish();
   ASSERT_TRUE(removed);
   EXPECT_EQ(MaskAddress(result.out),
             kBanner + Expand("Printing on Vanishing_Raw, printer number 4\r\nEnter filename: " +
@@ -265,7 +265,7 @@ TEST_F(PrintServerRun, PrintsToAFileWhatThePrinterGets) {
 
     Parameters toFile = switches;
     toFile.insert(toFile.end(), {"/f:hello.txt", "/o:listing.pcl", "/p:plotter"});
-    ProgramResult result = RunVornPrintProgram(VornPrintCall{toFile, dir / "cwd"});
+    ChildResult result = RunVornPrintProgram(VornPrintCall{toFile, dir / "cwd"});
     EXPECT_EQ(result.out, kBanner + Expand("Printing to file listing.pcl\r\n" + kHelloFound,
                                            dir.Path()));
     EXPECT_EQ(result.status, 0);

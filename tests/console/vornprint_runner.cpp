@@ -27,8 +27,8 @@ std::string SanitizerOptions() {
 
 std::string BuiltVornPrint() { return VORNPRINT_PROGRAM; }
 
-ProgramRun FixedTimeRun(const VornPrintCall& call) {
-  ProgramRun run;
+ChildRun FixedTimeRun(const VornPrintCall& call) {
+  ChildRun run;
   if (call.asUnprivilegedUser && ::geteuid() == 0)
     run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime});
@@ -40,8 +40,8 @@ ProgramRun FixedTimeRun(const VornPrintCall& call) {
   return run;
 }
 
-ProgramResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input) {
-  return RunProgram(FixedTimeRun(call), input);
+ChildResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input) {
+  return RunChild(FixedTimeRun(call), input);
 }
 
 std::string ExpectedListing(const std::string& path, ListingOptions options) {

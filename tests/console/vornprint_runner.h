@@ -7,7 +7,7 @@
 
 #include "listing_options.h"
 #include "parameters.h"
-#include "program_process.h"
+#include "child_process.h"
 
 namespace vorn::testing {
 
@@ -24,9 +24,9 @@ std::string BuiltVornPrint();
 
 // The run under a clock that starts at the fixed time, in UTC and the C
 // locale, so that the listing's header is known.
-ProgramRun FixedTimeRun(const VornPrintCall& call);
+ChildRun FixedTimeRun(const VornPrintCall& call);
 
-ProgramResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input = "");
+ChildResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input = "");
 
 // What a printer receives for the file at path with these options, printed
 // at the fixed time: the engine's own listing.

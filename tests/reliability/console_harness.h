@@ -10,6 +10,11 @@
 
 namespace vorn::reliability {
 
+using testing::Child;
+using testing::ChildResult;
+using testing::ChildRun;
+using testing::RunChild;
+
 // The moment the program's clock is fixed to (UTC), in the model's terms.
 reference::Moment FixedMoment();
 

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace vorn::reliability {
+namespace vorn::testing {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -208,4 +208,4 @@ ChildResult RunChild(const ChildRun& run, const std::string& input) {
   return child.Finish();
 }
 
-}  // namespace vorn::reliability
+}  // namespace vorn::testing

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace vorn::reliability {
+namespace vorn::testing {
 
 struct ChildRun {
-  std::vector<std::string> argv;         // argv[0] is the program's path
-  std::vector<std::string> environment;  // NAME=VALUE, over the test's own
-  std::string workingDirectory;          // empty: the test's own
+  std::vector<std::string> argv;              // argv[0] is the program's path
+  std::vector<std::string> environment = {};  // NAME=VALUE, over the test's own
+  std::string workingDirectory = "";          // empty: the test's own
   std::chrono::seconds timeLimit{60};
 };
 
@@ -60,4 +60,4 @@ class Child {
 
 ChildResult RunChild(const ChildRun& run, const std::string& input = "");
 
-}  // namespace vorn::reliability
+}  // namespace vorn::testing
