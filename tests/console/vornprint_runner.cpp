@@ -14,15 +14,6 @@ namespace {
 constexpr const char* kFixedTime = "2026-03-04 17:05:00";
 FixedClock FixedTime() { return FixedClock(2026, 3, 4, 17, 5); }
 
-// The sanitizers' options of the test, and leave to load the clock library
-// ahead of the AddressSanitizer runtime.
-std::string SanitizerOptions() {
-  const char* inherited = std::getenv("ASAN_OPTIONS");
-  std::string options = inherited != nullptr ? inherited : "";
-  if (!options.empty()) options += ":";
-  return options + "verify_asan_link_order=0";
-}
-
 }  // namespace
 
 std::string BuiltVornPrint() { return VORNPRINT_PROGRAM; }
@@ -34,7 +25,7 @@ ChildRun FixedTimeRun(const VornPrintCall& call) {
   run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime});
   run.argv.push_back(call.program.empty() ? BuiltVornPrint() : call.program);
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
-  run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + SanitizerOptions()};
+  run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + SanitizerOptionsUnderFaketime()};
   run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());
   run.workingDirectory = call.workingDirectory;
   return run;

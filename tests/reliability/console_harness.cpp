@@ -12,15 +12,6 @@ namespace {
 
 constexpr const char* kFixedTime = "2003-03-05 14:07:00";
 
-// The test's sanitizer options, and leave for the clock library to load
-// ahead of the AddressSanitizer runtime.
-std::string SanitizerOptions() {
-  const char* inherited = std::getenv("ASAN_OPTIONS");
-  std::string options = inherited != nullptr ? inherited : "";
-  if (!options.empty()) options += ":";
-  return options + "verify_asan_link_order=0";
-}
-
 }  // namespace
 
 reference::Moment FixedMoment() { return {2003, 3, 5, 3, 14, 7}; }
@@ -31,7 +22,7 @@ ChildRun ConsoleRun(const ConsoleCall& call) {
     run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime, VORNPRINT_PROGRAM});
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
-  std::string sanitizerOptions = SanitizerOptions();
+  std::string sanitizerOptions = testing::SanitizerOptionsUnderFaketime();
   if (!call.sanitizerOptions.empty()) sanitizerOptions += ":" + call.sanitizerOptions;
   run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + sanitizerOptions};
   run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());

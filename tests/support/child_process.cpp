@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -206,6 +207,13 @@ ChildResult RunChild(const ChildRun& run, const std::string& input) {
   Child child(run);
   child.Write(input);
   return child.Finish();
+}
+
+std::string SanitizerOptionsUnderFaketime() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? inherited : "";
+  if (!options.empty()) options += ":";
+  return options + "verify_asan_link_order=0";
 }
 
 }  // namespace vorn::testing

@@ -60,4 +60,9 @@ class Child {
 
 ChildResult RunChild(const ChildRun& run, const std::string& input = "");
 
+// The test's AddressSanitizer options, with leave for a preloaded library
+// (faketime's) to load ahead of the sanitizer's runtime: the value for
+// ASAN_OPTIONS of a child run under faketime.
+std::string SanitizerOptionsUnderFaketime();
+
 }  // namespace vorn::testing
