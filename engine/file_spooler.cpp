@@ -31,6 +31,44 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Holds SIGPIPE back while writing to a FIFO or socket: a reader that has
+// gone would otherwise end the program, where EPIPE is reported like any
+// other write failure. Restores the signal mask and errno when it ends.
+class PipeSignalHold {
+ public:
+  explicit PipeSignalHold(bool active) : active_(active) {
+    if (!active_) return;
+    sigemptyset(&pipeSignal_);
+    sigaddset(&pipeSignal_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previousMask_);
+  }
+  ~PipeSignalHold() {
+    if (!active_) return;
+    const int err = errno;
+    if (brokePipe_ && !wasPending_) {
+      const timespec noWait{};
+      sigtimedwait(&pipeSignal_, nullptr, &noWait);  // the one the write raised
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    errno = err;
+  }
+  PipeSignalHold(const PipeSignalHold&) = delete;
+  PipeSignalHold& operator=(const PipeSignalHold&) = delete;
+
+  // A write failed with err.
+  void Failed(int err) { brokePipe_ = err == EPIPE; }
+
+ private:
+  bool active_;
+  bool wasPending_ = false;
+  bool brokePipe_ = false;
+  sigset_t pipeSignal_;
+  sigset_t previousMask_;
+};
+
 mode_t CurrentUmask() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -91,39 +129,18 @@ void FileSpooler::OpenTemporary() {
 }
 
 bool FileSpooler::WriteAll(const char* data, std::size_t size) {
-  // A FIFO whose reader has gone would end the program with SIGPIPE; held
-  // back while writing, the failure is EPIPE and is reported like any other.
-  sigset_t pipeSignal, previousMask, pending;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  const bool guard = writesToPipe_;
-  bool signalWasPending = false;
-  if (guard) {
-    sigpending(&pending);
-    signalWasPending = sigismember(&pending, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
-  }
-  bool ok = true;
+  PipeSignalHold hold(writesToPipe_);
   while (size > 0) {
     ssize_t written = ::write(fd_, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      hold.Failed(errno);
+      return false;
     }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
-  if (guard) {
-    int err = errno;
-    if (!ok && err == EPIPE && !signalWasPending) {
-      const timespec noWait{};
-      sigtimedwait(&pipeSignal, nullptr, &noWait);  // the one this write raised
-    }
-    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-    errno = err;
-  }
-  return ok;
+  return true;
 }
 
 bool FileSpooler::Flush() {

@@ -76,6 +76,12 @@ void DirectPrint(std::string_view text) {
   UPrnRaw::WriteData(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
+// The window program sends the bar macro again at every page break inside a
+// wrapped line and at the end of a listing; the console program never does.
+bool ResendsBars(const ListingOptions& options) {
+  return options.Variant == ListingVariant::Window && options.PrintBars;
+}
+
 // The running state of one listing. The character loop keeps the counters
 // of the current line in locals: the bytes it writes go through char
 // pointers, which would otherwise make the compiler reload every field.
@@ -89,7 +95,6 @@ class ListingState {
     DirectPrint(kLineEnd);
     DirectPrint(LinePrefix());
     pageLine_ = kFirstTextLine;
-    const std::int32_t columns = layout_.Columns;
     std::int32_t column = kStartColumn;
     std::int64_t sourceColumn = 0;  // text columns of the source line so far
     int c = reader.Get();
@@ -108,9 +113,8 @@ class ListingState {
           // Expanded to the next stop of every 8 columns of the source line,
           // each blank sent and wrapped like a byte of the file.
           for (auto blanks = kTabWidth - sourceColumn % kTabWidth; blanks > 0; --blanks) {
-            UPrnRaw::WriteData(" ", 1);
+            column = SendColumnByte(' ', column);
             ++sourceColumn;
-            if (++column == columns) column = Wrap();
           }
           c = reader.Get();
           continue;
@@ -156,10 +160,8 @@ class ListingState {
     std::int32_t column = columnOut;
     std::int64_t sourceColumn = sourceColumnOut;
     do {
-      const char byte = static_cast<char>(c);
-      UPrnRaw::WriteData(&byte, 1);
+      column = SendColumnByte(static_cast<char>(c), column);
       ++sourceColumn;
-      if (++column == columns) [[unlikely]] column = Wrap();
 
       char* out = spooler.FreeBegin();
       const char* in = reader.AheadBegin();
@@ -181,6 +183,14 @@ class ListingState {
     columnOut = column;
     sourceColumnOut = sourceColumn;
     return c;
+  }
+
+  // Sends one byte of a printed row and counts its column: returns the new
+  // column, which is the one after the indent when the byte filled the row.
+  std::int32_t SendColumnByte(char byte, std::int32_t column) {
+    UPrnRaw::WriteData(&byte, 1);
+    if (++column == layout_.Columns) [[unlikely]] return Wrap();
+    return column;
   }
 
   void NextPageLabel() {
@@ -224,8 +234,7 @@ class ListingState {
   std::int32_t Wrap() {
     DirectPrint(kLineEnd);
     if (++pageLine_ > layout_.LinesPerPage) {
-      if (options_.Variant == ListingVariant::Window && options_.PrintBars)
-        ShadeIt(options_, layout_);
+      if (ResendsBars(options_)) ShadeIt(options_, layout_);
       SendPageHeader();
     }
     DirectPrint(kIndent);
@@ -257,16 +266,15 @@ void PrintListing(const std::string& path, ListingOptions& options, PageLayout& 
   try {
     UPrnRaw::StartJob(spooler, printerName, kDocumentName);
     SendPreamble(options);
-    ListingState state(options, layout,
-                       ComposeHeaderLine(path, FormatListingDate(options.Variant, platform.clock.Now()),
-                                         layout.Columns));
+    const std::string date = FormatListingDate(options.Variant, platform.clock.Now());
+    ListingState state(options, layout, ComposeHeaderLine(path, date, layout.Columns));
     if (options.PrintBars) ShadeIt(options, layout);
     state.NextPageLabel();
     state.NextLineNumber();
     reader = platform.files.Open(path);
     state.Print(*reader);
     reader->Close();
-    if (options.Variant == ListingVariant::Window && options.PrintBars) ShadeIt(options, layout);
+    if (ResendsBars(options)) ShadeIt(options, layout);
     UPrnRaw::EndPage();
     UPrnRaw::EndJob();
   } catch (...) {

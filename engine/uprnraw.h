@@ -22,19 +22,18 @@ inline Spooler* printerHandle = nullptr;
 void StartJob(Spooler& spooler, const std::string& printerName,
               const std::string& documentName);
 
-// Sends count bytes to the open job, unchanged: one spooler write.
-inline void WriteData(const char* data, std::int32_t count) {
-  Spooler* handle = detail::printerHandle;
-  if (handle == nullptr) detail::RaiseNoJob();
-  if (!handle->Write(data, count)) detail::RaiseWriteFailed();
-}
-
-// The open job's spooler, for a loop that writes single bytes straight into
-// its buffer (Spooler::FreeBegin); raises "no print job" without a job.
+// The open job's spooler; raises "no print job" without a job. A loop that
+// writes single bytes may store them straight into its buffer
+// (Spooler::FreeBegin).
 inline Spooler& JobSpooler() {
   Spooler* handle = detail::printerHandle;
   if (handle == nullptr) detail::RaiseNoJob();
   return *handle;
+}
+
+// Sends count bytes to the open job, unchanged: one spooler write.
+inline void WriteData(const char* data, std::int32_t count) {
+  if (!JobSpooler().Write(data, count)) detail::RaiseWriteFailed();
 }
 
 void EndPage();

@@ -129,8 +129,8 @@ TEST_F(CupsListingTest, ArrivesAtThePrinterAsRecordedUnderTheJobName) {
 
 TEST_F(CupsListingTest, FailedListingLeavesNoJobAndTheNextListingPrints) {
   ScratchDir dir;
-  std::string missing = (dir.Path() / "missing.txt").string();
-  std::string directory = dir.Path().string();
+  std::string missing = dir / "missing.txt";
+  std::string directory = dir.Path();
   std::string good = dir.Write("good.txt", "first line\r\nsecond line\r\n");
   // A file that fails half-way: the job has already sent data to the server.
   MemoryFileOpener failing;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "cups_printer_list.h"
@@ -73,9 +72,7 @@ TEST(CupsPrinterListTest, InstancesAreNamedAsLpstatNamesThem) {
   // The user's lpoptions file defines instances; libcups reads it from HOME
   // when it first needs it, so HOME is set before any other CUPS call.
   testing::ScratchDir home;
-  std::filesystem::create_directory(home.Path() / ".cups");
-  std::ofstream(home.Path() / ".cups" / "lpoptions")
-      << "Dest Plotter_Raw/draft\nDefault Plotter_Raw/draft\n";
+  home.Write(".cups/lpoptions", "Dest Plotter_Raw/draft\nDefault Plotter_Raw/draft\n");
   ScopedEnv homeEnv("HOME", home.Path().c_str());
   ScopedEnv noLpdest("LPDEST", nullptr);
   ScopedEnv noPrinter("PRINTER", nullptr);

@@ -59,7 +59,7 @@ TEST(CupsUnreachableTest, ListAndSpoolerNameTheServerAndTheReason) {
   ClosedPort closed;
   std::string refusing = "127.0.0.1:" + std::to_string(closed.Port());
   testing::ScratchDir dir;
-  std::string missing = (dir.Path() / "cups.sock").string();
+  std::string missing = dir / "cups.sock";
   struct Case {
     std::string server;
     std::string reason;

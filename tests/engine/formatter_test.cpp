@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "error_of.h"
 #include "fakes.h"
 #include "formatter.h"
 #include "listing_header.h"
@@ -365,7 +366,8 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
   std::string input;
   for (int i = 0; i < 400; ++i)
     input += std::string(static_cast<std::size_t>(i * 7 % 300), 'a' + i % 26) +
-             (i % 5 == 0 ? "\tx\ty" : "") + (i % 7 == 0 ? std::string("\x1b\0\x1f\x80\xff", 5) : "") +
+             (i % 5 == 0 ? "\tx\ty" : "") +
+             (i % 7 == 0 ? std::string("\x1b\0\x1f\x80\xff", 5) : "") +
              std::string(static_cast<std::size_t>(i % 17), ' ') + (i % 3 == 0 ? "\r\n" : "\n");
   input += "tail\fz";
   for (auto variant : {ListingVariant::Console, ListingVariant::Window}) {
@@ -394,16 +396,6 @@ TEST_F(FormatterTest, ConsoleBarRuleChangesTheCallersOptions) {
   VornListProcess(kPath, options, layout, Platform());
   EXPECT_EQ(options.BarHeight, 3);
   EXPECT_EQ(layout.LinesPerPage, 60);
-}
-
-std::string MessageOf(const std::function<void()>& action, const char* type) {
-  try {
-    action();
-  } catch (const VornError& e) {
-    EXPECT_EQ(e.TypeName(), type);
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST_F(FormatterTest, FailuresCloseTheFileAbandonTheJobAndLetTheNextListingPrint) {
@@ -439,8 +431,8 @@ TEST_F(FormatterTest, FailuresCloseTheFileAbandonTheJobAndLetTheNextListingPrint
     options.PrinterIndex = i == std::size(cases) - 1 ? 7 : 0;
     PageLayout layout;
     FillLayoutFromTable(true, false, layout);
-    EXPECT_EQ(MessageOf([&] { VornListProcess(kPath, options, layout, Platform()); }, c.type),
-              c.message);
+    auto list = [&] { VornListProcess(kPath, options, layout, Platform()); };
+    EXPECT_EQ(testing::ErrorOf(list, c.type), c.message);
     EXPECT_FALSE(UPrnRaw::JobOpen());
     EXPECT_EQ(files.openReaders, 0);
     EXPECT_EQ(spooler.completedDocuments, 0);

@@ -2,6 +2,7 @@
 // failure rows.
 #include <gtest/gtest.h>
 
+#include "error_of.h"
 #include "recording_spooler.h"
 #include "uprnraw.h"
 #include "vorn_error.h"
@@ -12,13 +13,7 @@ namespace {
 using testing::RecordingSpooler;
 
 std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const VornError& e) {
-    EXPECT_EQ(e.TypeName(), "Exception");
-    return e.what();
-  }
-  return "";
+  return testing::ErrorOf(action, kException);
 }
 
 void Write(const std::string& bytes) {

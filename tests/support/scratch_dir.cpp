@@ -12,7 +12,9 @@ namespace vorn::testing {
 namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (fs::temp_directory_path() / "vornconsole-XXXXXX").string();
+  // The name's random part lies past the first 15 bytes, so a listing's
+  // shortened path to a file in it is the same in every run.
+  std::string pattern = (fs::temp_directory_path() / "vornscratch-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("cannot make a scratch directory from " + pattern);
   path_ = pattern;
