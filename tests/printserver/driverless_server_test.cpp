@@ -1,7 +1,8 @@
 // The driverless test print server itself, through CUPS's own clients: its
 // queues' drivers as the CUPS layer will read them, a PDF that the
 // driverless printer receives, raw bytes that a loopback printer keeps
-// unchanged, and DNS-SD shut in the server's own network namespace.
+// unchanged and that the driverless printer refuses, and DNS-SD shut in the
+// server's own network namespace.
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
@@ -174,7 +175,8 @@ TEST(DriverlessServer, PdfToTheDriverlessQueueArrives) {
   const std::string pdf = scratch.Write("page.pdf", OnePagePdf("Fixture page 1"));
   const std::size_t before = server.ReceivedJobCount(testing::kEverywhere);
 
-  ChildResult lp = RunProgram({"/usr/bin/lp", "-d", testing::kEverywhere, "-t", "fixture pdf", pdf});
+  ChildResult lp =
+      RunProgram({"/usr/bin/lp", "-d", testing::kEverywhere, "-t", "fixture pdf", pdf});
   ASSERT_EQ(lp.status, 0) << lp.err;
   ASSERT_TRUE(server.WaitForJobCount(testing::kEverywhere, before + 1, kJobTimeout));
   ASSERT_FALSE(server.FinishedJobs().empty());
@@ -208,6 +210,23 @@ TEST(DriverlessServer, RawJobsArriveUnchanged) {
     ASSERT_TRUE(server.WaitForJobCount(queue, before + 1, kJobTimeout)) << queue;
     EXPECT_EQ(server.ReceivedJobs(queue).back(), bytes) << queue;
   }
+}
+
+// The driverless printer refuses a raw job's document, so nothing arrives;
+// CUPS still reports the job completed: its state does not tell.
+TEST(DriverlessServer, RawJobToTheDriverlessQueueDeliversNothing) {
+  TestPrintServer server = TestPrintServer::FromEnvironment();
+  ScratchDir scratch;
+  const std::string file = scratch.Write("job.pcl", "\x1b" "E raw\f");
+  const std::size_t before = server.ReceivedJobCount(testing::kEverywhere);
+  ChildResult lp = RunProgram({"/usr/bin/lp", "-d", testing::kEverywhere, "-o", "raw", file});
+  ASSERT_EQ(lp.status, 0) << lp.err;
+  // Until no job is pending: the count asked for is there already.
+  ASSERT_TRUE(server.WaitForJobCount(testing::kEverywhere, before, kJobTimeout));
+  EXPECT_EQ(server.ReceivedJobCount(testing::kEverywhere), before);
+  ASSERT_FALSE(server.FinishedJobs().empty());
+  EXPECT_EQ(server.FinishedJobs().back().queue, testing::kEverywhere);
+  EXPECT_EQ(server.FinishedJobs().back().state, "completed");
 }
 
 long ProcessId(const TestPrintServer& server, const std::string& name) {
