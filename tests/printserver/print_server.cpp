@@ -44,14 +44,52 @@ std::string StateName(ipp_jstate_t state) {
   return "unknown";
 }
 
-// The completed job files of a queue (NNNNNN.bin), oldest first; a job still
-// being received is NNNNNN.bin.part and not among them.
-std::vector<fs::path> JobFiles(const fs::path& queueDir) {
+// The completed job files of a loopback printer's queue (NNNNNN.bin), oldest
+// first; a job still being received is NNNNNN.bin.part and not among them.
+std::vector<fs::path> LoopbackJobFiles(const fs::path& queueDir) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(queueDir, error))
     if (entry.path().extension() == ".bin") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The files that the process recorded in pidFile has open; none when it does
+// not run.
+std::vector<fs::path> FilesOpenBy(const fs::path& pidFile) {
+  std::ifstream in(pidFile);
+  long pid = 0;
+  std::vector<fs::path> open;
+  if (!(in >> pid)) return open;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error) open.push_back(target);
+  }
+  return open;
+}
+
+// The documents that the driverless printer keeps (JOB-NAME.EXT), in job
+// order. One that it is still receiving is open in its process, and not
+// among them.
+std::vector<fs::path> DriverlessDocuments(const fs::path& serverDir, const fs::path& queueDir) {
+  const std::vector<fs::path> receiving = FilesOpenBy(serverDir / "run" / "ippeveprinter.pid");
+  std::vector<std::pair<unsigned long, fs::path>> documents;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(queueDir, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string::npos ||
+        name.find_first_not_of("0123456789") != dash)
+      continue;
+    const fs::path path = fs::canonical(entry.path(), error);
+    if (error || std::find(receiving.begin(), receiving.end(), path) != receiving.end()) continue;
+    documents.emplace_back(std::stoul(name.substr(0, dash)), path);
+  }
+  std::sort(documents.begin(), documents.end());
+  std::vector<fs::path> files;
+  for (auto& document : documents) files.push_back(std::move(document.second));
   return files;
 }
 
@@ -73,15 +111,19 @@ TestPrintServer TestPrintServer::FromEnvironment() {
 
 TestPrintServer::TestPrintServer(std::string dir) : dir_(std::move(dir)) {}
 
+std::vector<fs::path> TestPrintServer::ReceivedJobFiles(const std::string& queue) const {
+  const fs::path queueDir = fs::path(dir_) / "printer" / queue;
+  return queue == kEverywhere ? DriverlessDocuments(dir_, queueDir) : LoopbackJobFiles(queueDir);
+}
+
 std::vector<std::string> TestPrintServer::ReceivedJobs(const std::string& queue) const {
   std::vector<std::string> jobs;
-  for (const auto& file : JobFiles(fs::path(dir_) / "printer" / queue))
-    jobs.push_back(ReadFile(file));
+  for (const auto& file : ReceivedJobFiles(queue)) jobs.push_back(ReadFile(file));
   return jobs;
 }
 
 std::size_t TestPrintServer::ReceivedJobCount(const std::string& queue) const {
-  return JobFiles(fs::path(dir_) / "printer" / queue).size();
+  return ReceivedJobFiles(queue).size();
 }
 
 bool TestPrintServer::WaitForJobCount(const std::string& queue, std::size_t count,

@@ -1,7 +1,8 @@
 // A client for tests of the test print server that the CTest fixtures
-// printserver and printserver_nodefault start: a private CUPS server whose
-// queues send every job to a loopback printer that keeps the bytes it
-// received, one file per job.
+// printserver, printserver_nodefault and printserver_driverless start: a
+// private CUPS server whose queues send every job to a loopback printer that
+// keeps the bytes it received, one file per job; the driverless server also
+// has a driverless printer that keeps every document it received.
 //
 // Tests that use a fixture get CUPS_SERVER (the server's socket) and
 // VORN_TEST_PRINTSERVER_DIR (its directory) in their environment.
@@ -10,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,12 @@ inline constexpr const char* kPlotterRaw = "Plotter_Raw";    // raw
 inline constexpr const char* kRejectRaw = "Reject_Raw";      // raw; tests may reject jobs on it
 inline constexpr std::array<const char*, 4> kQueues = {kAlphaRaw, kOfficeLaser, kPlotterRaw,
                                                        kRejectRaw};
+// The driverless server's own queue, its default printer: IPP Everywhere
+// (lpadmin -m everywhere) on a printer that takes PDF and PWG raster only.
+inline constexpr const char* kEverywhere = "Everywhere";
+// The driverless server's queues, in the order CUPS lists them.
+inline constexpr std::array<const char*, 5> kDriverlessQueues = {
+    kAlphaRaw, kEverywhere, kOfficeLaser, kPlotterRaw, kRejectRaw};
 
 // A job as the print server reports it.
 struct ServerJob {
@@ -45,8 +53,12 @@ class TestPrintServer {
   // The server's socket, as CUPS_SERVER names it.
   std::string SocketPath() const { return dir_ + "/cups.sock"; }
 
-  // The bytes of every job that the queue's printer has received completely,
-  // oldest first.
+  // The file of every job that the queue's printer has received completely,
+  // oldest first: the bytes of one connection (NNNNNN.bin) from a loopback
+  // printer; from the driverless printer, the document as it came (a PDF or
+  // PWG raster file, JOB-NAME.pdf or .pwg, where JOB counts from 1).
+  std::vector<std::filesystem::path> ReceivedJobFiles(const std::string& queue) const;
+  // The bytes of these files.
   std::vector<std::string> ReceivedJobs(const std::string& queue) const;
   std::size_t ReceivedJobCount(const std::string& queue) const;
 
