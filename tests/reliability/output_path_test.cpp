@@ -4,6 +4,7 @@
 // replaced and new files, long names, dangling links, the kernel's file
 // systems and folders where no temporary file can be made.
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -283,10 +284,17 @@ TEST_F(OutputPaths, ATerminalIsRefused) {
   for (const auto& c : cases) {
     ChildResult result =
         Run(c.target, {.script = c.script, .environment = {"VORN_TERMINAL=" + name}});
+    // The terminal passes on what it got a little later: wait for the end
+    // of the report, or a moment for anything at all.
     std::string shown;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+    pollfd ready{terminal, POLLIN, 0};
+    while (!(c.reportOnTerminal && shown.ends_with("@ StartJob.\r\n\r\n")) &&
+           ::poll(&ready, 1, c.reportOnTerminal ? 10000 : 300) > 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+      if (got <= 0) break;
       shown.append(buffer, static_cast<std::size_t>(got));
+    }
     if (c.reportOnTerminal) {
       EXPECT_EQ(result.out, "");
       result.out = shown;
