@@ -3,32 +3,52 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <tuple>
 
 #include "vorn_error.h"
 
 namespace vorn {
 namespace {
 
+constexpr const char* kChangedReason = "changed while being opened";
+constexpr const char* kTerminalReason = "is a terminal";
+
 void RaiseCreateError(const std::string& path, int err) {
-  RaiseException("Cannot create " + path + ": " + SystemReason(err) + " @ StartJob");
+  RaiseCannotCreate(path, SystemReason(err));
 }
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+bool IsPipe(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
-std::string BaseNameOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// A short fixed prefix and random letters: the name never makes a valid
+// target name too long, and nobody can tell it ahead.
+std::string TemporaryName() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[10] = {};
+  // Short of randomness the name is less random; O_EXCL still keeps it new.
+  std::ignore = ::getrandom(random, sizeof random, 0);
+  std::string name = ".vorn";
+  for (unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+  return name;
+}
+
+// A replacement keeps the old file's owner and group where the caller may
+// give them (root may; others may keep a group they are in), and its
+// permissions without set-user-ID and set-group-ID: those would now hold
+// for a file of someone else's making. What cannot be kept stays the
+// caller's own, as for a new file.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
+  std::ignore = ::fchown(fd, owner, old.st_gid);
+  std::ignore = ::fchmod(fd, old.st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID});
 }
 
 // Holds SIGPIPE back while writing to a FIFO or socket: a reader that has
@@ -69,12 +89,6 @@ class PipeSignalHold {
   sigset_t previousMask_;
 };
 
-mode_t CurrentUmask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 }  // namespace
 
 FileSpooler::FileSpooler() { SetBuffer(nullptr, nullptr); }
@@ -87,45 +101,76 @@ bool FileSpooler::OpenPrinter(const std::string& path) {
 }
 
 bool FileSpooler::StartDoc(const std::string&) {
-  struct stat info;
-  if (!path_.empty() && ::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    OpenInPlace();
+  OutputPlace place = FindOutputPlace(path_);
+  if (place.kind == OutputPlace::Kind::kDescriptor)
+    UseDescriptor(place.descriptor);
+  else if (place.kind == OutputPlace::Kind::kExisting && !S_ISREG(place.info.st_mode))
+    OpenInPlace(place);
   else
-    OpenTemporary();
+    OpenTemporary(place);
   SetBuffer(buffer_.data(), buffer_.data() + buffer_.size());
   return true;
 }
 
-void FileSpooler::OpenInPlace() {
-  // Non-blocking, so a FIFO without a reader fails at once instead of hanging.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+void FileSpooler::UseDescriptor(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0) RaiseCreateError(path_, errno);
+  // Open for reading only, or only as a place: no write could succeed.
+  if ((flags & O_PATH) != 0 || (flags & O_ACCMODE) == O_RDONLY) RaiseCreateError(path_, EBADF);
+  if (::isatty(descriptor)) RaiseCannotCreate(path_, kTerminalReason);
+  // The same open file, so it appends where it appends and its offset moves on.
+  fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) RaiseCreateError(path_, errno);
+  writesToPipe_ = IsPipe(fd_);
+}
+
+void FileSpooler::OpenInPlace(const OutputPlace& place) {
+  // Non-blocking, so a FIFO without a reader fails at once instead of
+  // hanging; not following a link, since none was there a moment ago.
+  fd_ = ::openat(place.folder.Get(), place.name.c_str(),
+                 O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd_ < 0) RaiseCannotCreate(path_, errno == ELOOP ? kChangedReason : SystemReason(errno));
+  // What was opened must be what was looked at: a regular file put there
+  // meanwhile would be overwritten without being truncated.
   struct stat info;
-  writesToPipe_ = ::fstat(fd_, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+  if (::fstat(fd_, &info) != 0 || S_ISREG(info.st_mode) || info.st_dev != place.info.st_dev ||
+      info.st_ino != place.info.st_ino)
+    RaiseCannotCreate(path_, kChangedReason);
+  if (::isatty(fd_)) RaiseCannotCreate(path_, kTerminalReason);
+  writesToPipe_ = IsPipe(fd_);
   int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-void FileSpooler::OpenTemporary() {
+void FileSpooler::OpenTemporary(OutputPlace& place) {
   writesToPipe_ = false;
-  if (path_.empty()) RaiseCreateError(path_, ENOENT);
-  target_ = path_;
-  mode_t mode = 0666 & ~CurrentUmask();
-  struct stat info;
-  if (::stat(path_.c_str(), &info) == 0) {
-    // An existing file is replaced only where it could have been written,
-    // keeps its permissions, and is replaced at the end of a symbolic link
-    // rather than the link itself.
-    if (::access(path_.c_str(), W_OK) != 0) RaiseCreateError(path_, errno);
-    mode = info.st_mode & 07777;
-    char resolved[PATH_MAX];
-    if (::realpath(path_.c_str(), resolved) != nullptr) target_ = resolved;
+  const bool replaces = place.kind == OutputPlace::Kind::kExisting;
+  // An existing file is replaced only where the caller could have written
+  // it. A read-only file system is no refusal of the caller's: it shows as
+  // the temporary file that cannot be made.
+  if (replaces &&
+      ::faccessat(place.found.Get(), "", W_OK, AT_EMPTY_PATH | AT_EACCESS) != 0 &&
+      errno != EROFS)
+    RaiseCreateError(path_, errno);
+  // A new file gets 0666 less the umask from the kernel; a replacement
+  // starts private and takes the old file's owner and mode.
+  const mode_t mode = replaces ? 0600 : 0666;
+  std::string name;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    name = TemporaryName();
+    fd_ = ::openat(place.folder.Get(), name.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ < 0 && errno != EEXIST) break;
   }
-  std::string pattern = FolderOf(target_) + "/." + BaseNameOf(target_) + ".XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) RaiseCreateError(path_, errno);
-  temporary_ = pattern;
-  ::fchmod(fd_, mode);
+  if (fd_ < 0) {
+    // A new file that the caller may not create there is refused as such.
+    if (!replaces && (errno == EACCES || errno == EPERM)) RaiseCreateError(path_, errno);
+    RaiseNoTemporaryFile(path_, place.folderPath, SystemReason(errno));
+  }
+  folder_ = std::move(place.folder);
+  target_ = place.name;
+  temporary_ = name;
+  if (replaces) KeepOwnerAndMode(fd_, place.info);
 }
 
 bool FileSpooler::WriteAll(const char* data, std::size_t size) {
@@ -174,9 +219,11 @@ bool FileSpooler::EndDoc() {
   fd_ = -1;
   if (::close(fd) != 0) RaiseWriteError("EndJob", errno);
   if (!temporary_.empty()) {
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) RaiseWriteError("EndJob", errno);
+    if (::renameat(folder_.Get(), temporary_.c_str(), folder_.Get(), target_.c_str()) != 0)
+      RaiseWriteError("EndJob", errno);
     temporary_.clear();
   }
+  folder_.Reset();
   return true;
 }
 
@@ -189,8 +236,9 @@ void FileSpooler::Abandon() {
   SetBuffer(nullptr, nullptr);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
   temporary_.clear();
+  folder_.Reset();
 }
 
 }  // namespace vorn

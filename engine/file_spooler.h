@@ -4,12 +4,15 @@
 // renamed over it when the document ends, so a failed listing never destroys
 // an existing file and never leaves half a file. A target that exists and is
 // not a regular file (/dev/null, /dev/full, a FIFO) is written in place,
-// never created, truncated or removed.
+// never created, truncated or removed. One of the program's own descriptors
+// (/dev/stdout, /dev/stderr, /dev/fd/N) is written as it is, appending where
+// it appends. A terminal is refused: the listing would drive it.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "output_place.h"
 #include "spooler.h"
 
 namespace vorn {
@@ -32,16 +35,18 @@ class FileSpooler final : public Spooler {
   bool WriteSlow(const char* data, std::int32_t count) override;
 
  private:
-  void OpenInPlace();
-  void OpenTemporary();
+  void UseDescriptor(int descriptor);
+  void OpenInPlace(const OutputPlace& place);
+  void OpenTemporary(OutputPlace& place);
   // Writes all bytes to the file; false with errno set on failure.
   bool WriteAll(const char* data, std::size_t size);
   bool Flush();
   [[noreturn]] void RaiseWriteError(const char* operation, int err);
 
   std::string path_;
-  std::string target_;     // what the temporary file is renamed to
-  std::string temporary_;  // empty when writing in place
+  FileDescriptor folder_;  // holds the temporary file and the target's name
+  std::string target_;     // the name the temporary file is renamed to
+  std::string temporary_;  // the temporary file's name; empty when writing in place
   int fd_ = -1;
   bool writesToPipe_ = false;  // a FIFO or socket: its reader may go away
   std::array<char, 64 * 1024> buffer_;

@@ -23,7 +23,8 @@ ChildRun FixedTimeRun(const VornPrintCall& call) {
   if (call.asUnprivilegedUser && ::geteuid() == 0)
     run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime});
-  run.argv.push_back(call.program.empty() ? BuiltVornPrint() : call.program);
+  const std::string program = call.program.empty() ? BuiltVornPrint() : call.program;
+  run.argv.push_back(call.asUnprivilegedUser ? CopyForEveryone(program) : program);
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
   run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + SanitizerOptionsUnderFaketime()};
   run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());

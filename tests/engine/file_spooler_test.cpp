@@ -1,15 +1,28 @@
 // Print to file: complete listings replace the target, failed ones leave it
-// as it was, devices are written in place and never removed.
+// as it was, devices are written in place and never removed, and a name
+// changed between the look at it and the open is never written.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "fakes.h"
 #include "formatter.h"
@@ -31,6 +44,48 @@ std::string ReadAll(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Runs action on a thread of its own whose every openat call first waits
+// for onOpen(path, flags) on the calling thread: a test can change the file
+// system at exactly the moment between two opens of the code under test.
+// The kernel holds the calls (a seccomp filter that notifies this thread);
+// the code under test knows nothing of it.
+void WithOpensHeld(const std::function<void()>& action,
+                   const std::function<void(const char* path, int flags)>& onOpen) {
+  std::promise<int> listenerPromise;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    const int listener = static_cast<int>(::syscall(
+        SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+    listenerPromise.set_value(listener >= 0 ? listener : -errno);
+    if (listener >= 0) action();
+    done = true;
+  });
+  const int listener = listenerPromise.get_future().get();
+  while (listener >= 0 && !done) {
+    pollfd ready{listener, POLLIN, 0};
+    if (::poll(&ready, 1, 10) <= 0 || (ready.revents & POLLIN) == 0) continue;
+    seccomp_notif request{};
+    if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
+    onOpen(reinterpret_cast<const char*>(request.data.args[1]),
+           static_cast<int>(request.data.args[2]));
+    seccomp_notif_resp response{};
+    response.id = request.id;
+    response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response);
+  }
+  worker.join();
+  ASSERT_GE(listener, 0) << "no seccomp listener: " << std::strerror(-listener);
+  ::close(listener);
 }
 
 class FileSpoolerTest : public ::testing::Test {
@@ -138,12 +193,20 @@ TEST_F(FileSpoolerTest, TargetsThatCannotBeCreated) {
       {(dir / "sub").string(), "Cannot create " + (dir / "sub").string() + ": Is a directory @ StartJob"},
       {(dir / "none" / "x.pcl").string(),
        "Cannot create " + (dir / "none" / "x.pcl").string() + ": No such file or directory @ StartJob"},
+      {(dir / "loop").string(),
+       "Cannot create " + (dir / "loop").string() + ": Too many levels of symbolic links @ StartJob"},
+      {(dir / "file.txt/").string(),
+       "Cannot create " + (dir / "file.txt/").string() + ": Not a directory @ StartJob"},
+      {(dir / "sub/").string(), "Cannot create " + (dir / "sub/").string() + ": Is a directory @ StartJob"},
   };
+  fs::create_symlink("loop", dir / "loop");
+  std::ofstream(dir / "file.txt") << "text";
   for (const auto& c : cases) {
     EXPECT_EQ(PrintTo(c.target), c.message);
     EXPECT_EQ(lastType, "Exception");
   }
-  EXPECT_EQ(Entries(), std::vector<std::string>{"sub"});
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"file.txt", "loop", "sub"}));
+  EXPECT_EQ(ReadAll(dir / "file.txt"), "text");
   EXPECT_TRUE(fs::is_empty(dir / "sub"));
 }
 
@@ -162,6 +225,78 @@ TEST_F(FileSpoolerTest, FifoWithoutReaderFailsAtOnce) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(PrintTo(fifo), "Cannot create " + fifo.string() + ": No such device or address @ StartJob");
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(FileSpoolerTest, ANameChangedBeforeTheOpenInPlaceIsNeverWritten) {
+  // The target is a FIFO with a reader when it is looked at; right before
+  // the open that would write it, its name is made to lead elsewhere.
+  const fs::path fifo = dir / "pipe", rootsFile = dir / "roots.bin", spare = dir / "spare";
+  const std::string rootsBytes(24 * 1024, 'r');  // longer than the listing
+  std::ofstream(rootsFile, std::ios::binary) << rootsBytes;
+  int otherReader = -1;
+  struct Case {
+    std::string change;  // empty: the name is left alone
+    std::function<void()> swap;
+  };
+  const Case cases[] = {
+      {"", [] {}},
+      {"a regular file",
+       [&] {
+         std::ofstream(spare, std::ios::binary) << rootsBytes;
+         fs::rename(spare, fifo);
+       }},
+      {"a link to a regular file",
+       [&] {
+         fs::create_symlink(rootsFile, spare);
+         fs::rename(spare, fifo);
+       }},
+      {"another FIFO with a reader",
+       [&] {
+         ASSERT_EQ(mkfifo(spare.c_str(), 0600), 0);
+         otherReader = ::open(spare.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         fs::rename(spare, fifo);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    bool changed = false;
+    std::string error;
+    WithOpensHeld([&] { error = PrintTo(fifo); },
+                  [&](const char* path, int flags) {
+                    const bool writes = (flags & O_PATH) == 0 && (flags & O_ACCMODE) == O_WRONLY;
+                    if (writes && !changed && fs::path(path).filename() == "pipe") {
+                      c.swap();
+                      changed = true;
+                    }
+                  });
+    EXPECT_TRUE(changed) << "the open in place was never seen";
+    char buffer[65536];
+    const ssize_t got = ::read(reader, buffer, sizeof buffer);
+    if (c.change.empty()) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))),
+                RecordedListing());
+    } else {
+      EXPECT_EQ(error, "Cannot create " + fifo.string() + ": changed while being opened @ StartJob")
+          << c.change;
+      EXPECT_LE(got, 0) << c.change;
+      // Compared whole, without printing 24 KB on a failure.
+      EXPECT_TRUE(ReadAll(rootsFile) == rootsBytes) << c.change;
+      if (fs::is_regular_file(fs::symlink_status(fifo))) {
+        EXPECT_TRUE(ReadAll(fifo) == rootsBytes) << "written over: " << c.change;
+      }
+    }
+    if (otherReader >= 0) {
+      EXPECT_LE(::read(otherReader, buffer, sizeof buffer), 0) << c.change;
+      ::close(otherReader);
+      otherReader = -1;
+    }
+    ::close(reader);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"pipe", "roots.bin"})) << c.change;
+    fs::remove(fifo);
+  }
 }
 
 }  // namespace

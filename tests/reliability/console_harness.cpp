@@ -20,7 +20,10 @@ ChildRun ConsoleRun(const ConsoleCall& call) {
   ChildRun run;
   if (call.asUnprivilegedUser)
     run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime, VORNPRINT_PROGRAM});
+  run.argv.insert(run.argv.end(),
+                  {"/usr/bin/faketime", kFixedTime,
+                   call.asUnprivilegedUser ? testing::CopyForEveryone(VORNPRINT_PROGRAM)
+                                           : std::string(VORNPRINT_PROGRAM)});
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
   std::string sanitizerOptions = testing::SanitizerOptionsUnderFaketime();
   if (!call.sanitizerOptions.empty()) sanitizerOptions += ":" + call.sanitizerOptions;

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -207,6 +209,45 @@ ChildResult RunChild(const ChildRun& run, const std::string& input) {
   Child child(run);
   child.Write(input);
   return child.Finish();
+}
+
+namespace {
+
+class CopiesForEveryone {
+ public:
+  ~CopiesForEveryone() {
+    for (const auto& [path, copy] : copies_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::path(copy).parent_path(), ignored);
+    }
+  }
+
+  const std::string& Of(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto found = copies_.find(path);
+    if (found != copies_.end()) return found->second;
+    std::string folder = (std::filesystem::temp_directory_path() / "vorn-program-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) Fail("mkdtemp");
+    using std::filesystem::perms;
+    const perms everyone = perms::owner_all | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec;
+    std::filesystem::permissions(folder, everyone);
+    const std::string copy = folder + "/" + std::filesystem::path(path).filename().string();
+    std::filesystem::copy_file(path, copy);
+    std::filesystem::permissions(copy, everyone);
+    return copies_.emplace(path, copy).first->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::string> copies_;
+};
+
+}  // namespace
+
+const std::string& CopyForEveryone(const std::string& path) {
+  static CopiesForEveryone copies;
+  return copies.Of(path);
 }
 
 std::string SanitizerOptionsUnderFaketime() {

@@ -60,6 +60,12 @@ class Child {
 
 ChildResult RunChild(const ChildRun& run, const std::string& input = "");
 
+// A copy of the program at path that any user may run: the build may lie
+// under a home folder of mode 0700, which another user cannot enter. Made
+// once per path, in a folder of its own under the system's temporary folder,
+// removed when the test program ends. The copy keeps the program's file name.
+const std::string& CopyForEveryone(const std::string& path);
+
 // The test's AddressSanitizer options, with leave for a preloaded library
 // (faketime's) to load ahead of the sanitizer's runtime: the value for
 // ASAN_OPTIONS of a child run under faketime.
