@@ -33,6 +33,9 @@ ListingFont::ListingFont() : glyphs_(kPlaneSize, 0) {
   FT_UInt index = 0;
   for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
     if (c < kPlaneSize) glyphs_[c] = static_cast<std::uint16_t>(index);
+  // The one character of the symbol sets the font lacks, Roman-8's grave
+  // accent (U+02CB), is drawn with the font's grave accent of ASCII.
+  if (glyphs_[U'\u02CB'] == 0) glyphs_[U'\u02CB'] = glyphs_['`'];
   if (FT_Load_Glyph(face, glyphs_['0'], FT_LOAD_NO_SCALE) != 0 || face->units_per_EM == 0)
     RaiseException(std::string("Cannot read the listing font ") + kFontFile);
   advancePerEm_ = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;

@@ -1,6 +1,7 @@
 #include "pdf_writer.h"
 
 #include <cairo-pdf.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <string>
@@ -12,10 +13,16 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr double kLetterWidth = 612, kLetterHeight = 792;
+// cairo takes and frees some hundreds of kilobytes for every page (its
+// recording of the page, zlib's state for the page's stream). Handed back
+// to the system at each free, they cost a third of the run in the kernel;
+// kept up to this much, they are reused.
+constexpr int kKeptFreeMemory = 64 * 1024 * 1024;
 
 }  // namespace
 
 PdfWriter::PdfWriter(WriteFunction write) : write_(std::move(write)) {
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
   buffer_.reserve(kBufferSize);
   surface_ = cairo_pdf_surface_create_for_stream(WriteCallback, this, kLetterWidth, kLetterHeight);
   cr_ = cairo_create(surface_);
