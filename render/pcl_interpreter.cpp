@@ -28,6 +28,13 @@ constexpr int kTabColumns = 8;
 // Positions are sums of fractional column widths: a character that ends
 // within this of the right edge still fits.
 constexpr double kTolerance = 1e-6;
+// A printer's memory is finite, and so is what a page or a macro may hold
+// here: characters overstruck without end (backspaces, carriage returns
+// without line feeds) or a macro definition never ended keep the memory
+// flat; what goes past these is not drawn or not recorded.
+constexpr std::size_t kMaxCharactersPerPage = std::size_t{1} << 20;
+constexpr std::size_t kMaxFillsPerPage = std::size_t{1} << 16;
+constexpr std::size_t kMaxMacroSteps = std::size_t{1} << 16;
 
 // Printable when it arrives as text (not as transparent print data). HP's
 // font types: Roman-8 is an 8-bit set of 192 characters, printable at 32
@@ -50,6 +57,9 @@ double ShadingGray(int percent) {
     }
   return 1.0 - level / 100.0;
 }
+
+// A value as a whole number, held within PCL's range of values.
+int Whole(double value) { return static_cast<int>(std::clamp(value, -32767.0, 32767.0)); }
 
 bool Is(const PclCommand& c, char parameterized, char group, char parameter) {
   return c.parameterized == parameterized && c.group == group && c.parameter == parameter;
@@ -121,13 +131,15 @@ void PclInterpreter::Text(const unsigned char* bytes, std::size_t count) {
   const CharacterTable& table = TableOf(set);
   const double left = static_cast<double>(state_.page.left);
   const std::size_t runIndex = OpenRun();
+  const bool room = page_.characters.size() + count <= kMaxCharactersPerPage;
   // A character that would cross the right margin is discarded (end-of-line
   // wrap is off by default), and the cursor stays: so are all after it.
   for (std::size_t i = 0; i < count && x + hmi <= right; ++i) {
     const unsigned char code = bytes[i];
     if (!PrintableAsText(set, code)) continue;
     const char32_t character = table[code];
-    if (LeavesInk(character)) page_.characters.push_back({character, (left + x) / kUnitsPerPoint});
+    if (room && LeavesInk(character))
+      page_.characters.push_back({character, (left + x) / kUnitsPerPoint});
     x += hmi;
     state_.pageMarked = true;
   }
@@ -138,7 +150,7 @@ void PclInterpreter::Text(const unsigned char* bytes, std::size_t count) {
 void PclInterpreter::PrintCharacter(char32_t character) {
   const double x = state_.cursor.x;
   if (x + state_.hmi > static_cast<double>(state_.page.width) + kTolerance) return;
-  if (sink_ != nullptr && LeavesInk(character)) {
+  if (sink_ != nullptr && LeavesInk(character) && page_.characters.size() < kMaxCharactersPerPage) {
     const std::size_t runIndex = OpenRun();
     page_.characters.push_back(
         {character, (static_cast<double>(state_.page.left) + x) / kUnitsPerPoint});
@@ -227,13 +239,13 @@ void PclInterpreter::TransparentData(const unsigned char* bytes, std::size_t cou
 
 void PclInterpreter::Command(const PclCommand& c) {
   if (state_.definingMacro) {
-    if (Is(c, '&', 'f', 'X') && static_cast<int>(c.value) == 1)
+    if (Is(c, '&', 'f', 'X') && Whole(c.value) == 1)
       EndMacroDefinition();
     else
       Record({MacroStep::Kind::Command, 0, c});
     return;
   }
-  const int whole = static_cast<int>(c.value);
+  const int whole = Whole(c.value);
   if (Is(c, '&', 'l', 'O')) {
     if (whole == 0 || whole == 1) SetOrientation(whole == 1);
   } else if (Is(c, '&', 'l', 'D')) {
@@ -246,7 +258,6 @@ void PclInterpreter::Command(const PclCommand& c) {
   } else if (c.parameterized == '(' && c.group == 0 && c.parameter == 'U') {
     if (c.value == 8) state_.fonts[0].symbolSet = SymbolSet::Roman8;
     if (c.value == 10) state_.fonts[0].symbolSet = SymbolSet::Pc8;
-    UpdateHmi();
   } else if (c.parameterized == ')' && c.group == 0 && c.parameter == 'U') {
     if (c.value == 8) state_.fonts[1].symbolSet = SymbolSet::Roman8;
     if (c.value == 10) state_.fonts[1].symbolSet = SymbolSet::Pc8;
@@ -282,7 +293,9 @@ void PclInterpreter::Command(const PclCommand& c) {
 
 // ---------------------------------------------------------------- macros
 
-void PclInterpreter::Record(MacroStep step) { state_.definition.push_back(step); }
+void PclInterpreter::Record(MacroStep step) {
+  if (state_.definition.size() < kMaxMacroSteps) state_.definition.push_back(step);
+}
 
 void PclInterpreter::EndMacroDefinition() {
   state_.definingMacro = false;
@@ -408,7 +421,7 @@ void PclInterpreter::SelectFont(int slot, const PclCommand& c) {
       if (c.value > 0) font.height = c.value;
       break;
     case 'T':
-      font.typeface = static_cast<int>(c.value);
+      font.typeface = Whole(c.value);
       break;
     default:
       break;  // spacing, style and weight: every font here is upright and fixed
@@ -476,7 +489,7 @@ void PclInterpreter::FillRectangle(int pattern) {
   const double y1 = std::min(y0 + height, static_cast<double>(state_.page.length));
   if (x1 <= x0 || y1 <= y0) return;
   if (!runningOverlay_) state_.pageMarked = true;
-  if (sink_ == nullptr) return;
+  if (sink_ == nullptr || page_.fills.size() >= kMaxFillsPerPage) return;
   const double left = static_cast<double>(state_.page.left);
   page_.fills.push_back({(left + x0) / kUnitsPerPoint, y0 / kUnitsPerPoint,
                          (x1 - x0) / kUnitsPerPoint, (y1 - y0) / kUnitsPerPoint, gray});

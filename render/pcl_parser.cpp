@@ -13,8 +13,9 @@ constexpr std::int64_t kMantissaLimit = 100'000'000'000'000;
 
 bool IsParameterized(unsigned char b) { return b >= '!' && b <= '/'; }
 bool IsTwoCharacter(unsigned char b) { return b >= '0' && b <= '~'; }
-bool IsGroup(unsigned char b) { return b >= '`' && b <= '~'; }
-bool IsContinuing(unsigned char b) { return b >= '`' && b <= '~'; }
+// A lowercase byte is a group byte right after the parameterized byte, and
+// after a value it ends the value and goes on with the same group.
+bool IsLowercase(unsigned char b) { return b >= '`' && b <= '~'; }
 bool IsTerminating(unsigned char b) { return b >= '@' && b <= '^'; }
 
 }  // namespace
@@ -95,7 +96,7 @@ void PclParser::SequenceByte(unsigned char byte, PclEvents& events) {
     case State::GroupOrValue:
       StartValue();
       state_ = State::Value;
-      if (IsGroup(byte)) {
+      if (IsLowercase(byte)) {
         command_.group = static_cast<char>(byte);
         return;
       }
@@ -121,7 +122,7 @@ void PclParser::SequenceByte(unsigned char byte, PclEvents& events) {
     negative_ = byte == '-';
     return;
   }
-  if (IsContinuing(byte) || IsTerminating(byte)) {
+  if (IsLowercase(byte) || IsTerminating(byte)) {
     EndValue(byte, events);
     return;
   }
@@ -136,7 +137,7 @@ void PclParser::SequenceByte(unsigned char byte, PclEvents& events) {
 }
 
 void PclParser::EndValue(unsigned char byte, PclEvents& events) {
-  const bool continues = IsContinuing(byte);
+  const bool continues = IsLowercase(byte);
   command_.parameter = static_cast<char>(continues ? byte - ('a' - 'A') : byte);
   double value = static_cast<double>(mantissa_) / std::pow(10.0, fractionDigits_);
   command_.value = negative_ ? -value : value;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pcl_interpreter.h"
 #include "render_rig.h"
 
 namespace vorn::render {
@@ -184,6 +185,21 @@ TEST(PclInterpreter, RectangleSizesRoundUpToWholeDotsAndStayOnTheLogicalPage) {
   EXPECT_NEAR(fill.height, 38 * 72.0 / 300, 1e-9);
   EXPECT_NEAR(fill.width, 576, 1e-9);
   EXPECT_EQ(fill.gray, 0);
+}
+
+TEST(PclInterpreter, EndlessOverstrikeAndUnendedMacrosStayWithinBounds) {
+  std::string overstrike;
+  for (int i = 0; i < 1'500'000; ++i) overstrike += "x\b";
+  const auto pages = Pages(kReset + overstrike, PaperNamed("letter"));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].characters.size(), std::size_t{1} << 20);
+
+  PclInterpreter interpreter(PaperNamed("letter"), nullptr);
+  const std::string unended = "\x1b&f0X" + std::string(100'000, 'y');
+  interpreter.Feed(reinterpret_cast<const unsigned char*>(unended.data()), unended.size());
+  EXPECT_EQ(interpreter.TakeSnapshot().printer.definition.size(), std::size_t{1} << 16);
+  interpreter.Finish();
+  EXPECT_EQ(interpreter.PagesPrinted(), 0u);
 }
 
 }  // namespace
