@@ -157,6 +157,51 @@ TEST(PdfOutput, OnA4TheColumnsPastTheLogicalPageAreLost) {
             "File: /src/a.txt Wednesday, March 5, 2003, at 02:07 PM Pa");
 }
 
+struct WordBox {
+  std::string word;
+  double xMin = 0, yMax = 0;
+};
+
+// The words of page 1 with their boxes, as pdftotext -bbox finds them.
+std::vector<WordBox> WordBoxes(const std::string& pdf) {
+  ScratchDir dir;
+  const std::string html = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", dir.Write("l.pdf", pdf), "-"});
+  std::vector<WordBox> words;
+  for (auto at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    WordBox box;
+    box.xMin = std::stod(html.substr(html.find("xMin=\"", at) + 6));
+    box.yMax = std::stod(html.substr(html.find("yMax=\"", at) + 6));
+    const auto open = html.find('>', at) + 1;
+    box.word = html.substr(open, html.find('<', open) - open);
+    words.push_back(box);
+  }
+  return words;
+}
+
+// The PDF places the text where the laid-out page has it: the header's
+// "File:" in column 3, the first line's number in column 7 two lines lower.
+TEST(PdfOutput, PdfTextStandsWhereThePclModelPutsIt) {
+  struct Case {
+    const char* paper;
+    bool landscape;
+    double left;  // the logical page's left edge, points
+  };
+  const Case cases[] = {{"letter", false, 18}, {"letter", true, 14.4}, {"a4", false, 17.04}, {"a4", true, 14.16}};
+  const double column = 72 / 16.66, line = 9;
+  for (const Case& c : cases) {
+    ListingOptions options;
+    options.Landscape = c.landscape;
+    const auto words = WordBoxes(Pdf(ListingBytes("x\n", options), PaperNamed(c.paper)));
+    ASSERT_GE(words.size(), 2u);
+    const auto number = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.word == "1:"; });
+    ASSERT_NE(number, words.end());
+    EXPECT_EQ(words[0].word, "File:");
+    EXPECT_NEAR(words[0].xMin, c.left + 2 * column, 72.0 / 300) << c.paper;
+    EXPECT_NEAR(number->xMin, c.left + 6 * column, 72.0 / 300) << c.paper;
+    EXPECT_NEAR(number->yMax - words[0].yMax, 2 * line, 72.0 / 300) << c.paper;
+  }
+}
+
 // Every code from 128 to 255 in rows of 16, through the listing.
 std::string HighBytes() {
   std::string text;
