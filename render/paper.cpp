@@ -1,0 +1,111 @@
+#include "paper.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vorn::render {
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr const char* kSystemPaperFile = "/etc/papersize";
+
+struct NamedSize {
+  std::string_view name;
+  double width, height;  // in millimetres when metric, else in inches
+  bool metric;
+};
+
+// libpaper's common names, sized as libpaper sizes them.
+constexpr std::array<NamedSize, 13> kNamedSizes{{
+    {"a3", 297, 420, true},
+    {"a4", 210, 297, true},
+    {"a5", 148, 210, true},
+    {"a6", 105, 148, true},
+    {"b4", 250, 353, true},
+    {"b5", 176, 250, true},
+    {"letter", 8.5, 11, false},
+    {"legal", 8.5, 14, false},
+    {"executive", 7.25, 10.5, false},
+    {"note", 7.5, 10, false},
+    {"tabloid", 11, 17, false},
+    {"11x17", 11, 17, false},
+    {"halfletter", 5.5, 8.5, false},
+}};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+Paper MakePaper(std::string name, double width, double height, bool metric) {
+  const double pointsPerUnit = metric ? kPointsPerInch / kMillimetresPerInch : kPointsPerInch;
+  return {std::move(name), width * pointsPerUnit, height * pointsPerUnit, metric};
+}
+
+std::optional<double> PositiveNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+  return value;
+}
+
+// The size part of an IPP media keyword: WIDTHxHEIGHT followed by "mm" or
+// "in", after the last underscore.
+std::optional<Paper> PaperFromKeyword(const std::string& keyword) {
+  const auto underscore = keyword.rfind('_');
+  if (underscore == std::string::npos) return std::nullopt;
+  std::string_view size = std::string_view(keyword).substr(underscore + 1);
+  if (size.size() < 2) return std::nullopt;
+  const std::string_view unit = size.substr(size.size() - 2);
+  if (unit != "mm" && unit != "in") return std::nullopt;
+  size.remove_suffix(2);
+  const auto cross = size.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const auto width = PositiveNumber(size.substr(0, cross));
+  const auto height = PositiveNumber(size.substr(cross + 1));
+  if (!width || !height) return std::nullopt;
+  return MakePaper(keyword, *width, *height, unit == "mm");
+}
+
+// The first word of a papersize file, without comments.
+std::string FirstWordOfFile(const char* path) {
+  std::ifstream file(path);
+  std::string word;
+  while (file >> word) {
+    if (word[0] != '#') return word.substr(0, word.find('#'));
+    std::string rest;
+    std::getline(file, rest);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Paper> PaperByName(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const NamedSize& size : kNamedSizes)
+    if (size.name == lower) return MakePaper(lower, size.width, size.height, size.metric);
+  return PaperFromKeyword(lower);
+}
+
+std::string SystemPaperName() {
+  if (const char* size = std::getenv("PAPERSIZE"); size != nullptr && *size != '\0') return size;
+  if (const char* conf = std::getenv("PAPERCONF"); conf != nullptr && *conf != '\0')
+    return FirstWordOfFile(conf);
+  return FirstWordOfFile(kSystemPaperFile);
+}
+
+Paper SystemPaper() {
+  if (auto paper = PaperByName(SystemPaperName())) return *paper;
+  return *PaperByName("letter");
+}
+
+}  // namespace vorn::render

@@ -1,0 +1,53 @@
+// PDF output: pages written one by one to a byte sink as they come, so
+// memory stays flat however long the listing is. Text stays text: the
+// characters can be selected and searched, and text extraction gives the
+// listing's lines back.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "page_content.h"
+#include "page_painter.h"
+
+namespace vorn::render {
+
+class PdfWriter final : public PageSink {
+ public:
+  // Takes the PDF's bytes in order; answers false when they could not be
+  // written. An exception it raises ends the document and passes on.
+  using WriteFunction = std::function<bool(const unsigned char* data, std::size_t size)>;
+
+  explicit PdfWriter(WriteFunction write);
+  ~PdfWriter() override;
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  // Writes one page. Raises an EInOutError when the sink refused bytes.
+  void Page(const PageContent& page) override;
+  // Ends the document (with one blank Letter page when no page came).
+  // Raises as Page does.
+  void Finish();
+
+  std::uint64_t PagesWritten() const { return pages_; }
+
+ private:
+  static cairo_status_t WriteCallback(void* closure, const unsigned char* data, unsigned int size);
+  bool Flush();
+  void CheckStatus();
+
+  WriteFunction write_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  PagePainter painter_;
+  std::vector<unsigned char> buffer_;  // joins cairo's many small writes
+  std::exception_ptr writeError_;
+  bool refused_ = false;
+  std::uint64_t pages_ = 0;
+};
+
+}  // namespace vorn::render
