@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
+
+#include "transparent_data.h"
 
 namespace vorn {
 namespace {
@@ -10,6 +13,7 @@ namespace {
 constexpr std::size_t kPathLimit = 30;
 constexpr std::int64_t kShortenedLength = 28;
 constexpr const char* kEllipsis = "...";
+constexpr std::string_view kFileLabel = "  File: ";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -19,6 +23,28 @@ void InsertAt(std::string& line, const std::string& text, std::int64_t position)
   std::int64_t index = std::clamp<std::int64_t>(position - 1, 0,
                                                 static_cast<std::int64_t>(line.size()));
   line.insert(static_cast<std::size_t>(index), text);
+}
+
+// A path comes from the file system and may hold any byte but "/" and NUL.
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+// The line with each control byte in [begin, end) sent as transparent data.
+std::string WithTransparentControls(const std::string& line, std::size_t begin,
+                                    std::size_t end) {
+  std::string sent = line.substr(0, begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (IsControlByte(line[i])) {
+      const TransparentByte piece = MakeTransparentByte(line[i]);
+      sent.append(piece.data(), piece.size());
+    } else {
+      sent += line[i];
+    }
+  }
+  sent.append(line, end);
+  return sent;
 }
 
 std::string LocaleName(const char* format, const std::tm& when) {
@@ -68,8 +94,10 @@ HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
                              std::int32_t columns) {
   HeaderLine header;
   header.text.assign(static_cast<std::size_t>(std::max(columns, 0)), ' ');
-  const std::string filePart = "  File: " + ShortenPath(path);
+  const std::string filePart = std::string(kFileLabel) + ShortenPath(path);
   InsertAt(header.text, filePart, 1);
+  header.pathBegin = kFileLabel.size();
+  header.pathEnd = filePart.size();
   std::int64_t position =
       std::max<std::int64_t>(columns / 2 - static_cast<std::int64_t>(date.size()) / 2, 1);
   // A file part that reaches the date's column would have the date inserted
@@ -90,7 +118,8 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
-  return pageHeader;
+  // The label and the date stand after the path, which keeps its bytes.
+  return WithTransparentControls(pageHeader, header.pathBegin, header.pathEnd);
 }
 
 std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {

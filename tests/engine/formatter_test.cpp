@@ -133,11 +133,54 @@ TEST_F(FormatterTest, LineEnds) {
       {"a\fb", {"a", "\f", Prefix(2), "b"}},
       {"ab\x1a" "cd\r\n", {"a", "b"}},                                 // byte 26 ends it
       {"a\r\x1a" "b", {"a", "\r\n"}},
-      {std::string("a\0\x1b\xff", 4), {"a", std::string(1, '\0'), "\x1b", "\xff"}},
+      {std::string("a\0\x1b\xff", 4), {"a", std::string(1, '\0'), "\x1b&p1X\x1b", "\xff"}},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
     EXPECT_EQ(Writes(tail.begin() + 3, tail.end()), c.after) << c.input;
+  }
+}
+
+std::string Transparent(char byte) { return std::string("\x1b&p1X") + byte; }
+
+TEST_F(FormatterTest, BytesThatCommandThePrinterGoOutAsTransparentData) {
+  // ESC, SO and SI print as characters, each one column wide and in one
+  // write with its command; every other byte keeps its rule.
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string text;  // the bytes after the first prefix, joined
+  };
+  const std::string uel = "\x1b%-12345X";
+  const Case cases[] = {
+      {"UEL and PJL", uel + "@PJL SET PASSWORD=1\r\n@PJL SET PASSWORD=1\r\n" + uel,
+       Transparent('\x1b') + "%-12345X@PJL SET PASSWORD=1\r\n" + Prefix(2) +
+           "@PJL SET PASSWORD=1\r\n" + Prefix(3) + Transparent('\x1b') + "%-12345X"},
+      {"reset inside a line", "ab\x1b" "Ecd", "ab" + Transparent('\x1b') + "Ecd"},
+      {"SO and SI", "a\x0e" "b\x0f" "c",
+       "a" + Transparent('\x0e') + "b" + Transparent('\x0f') + "c"},
+      {"escapes in a row and before a line end", "\x1b\x1b\r\n\x0f",
+       Transparent('\x1b') + Transparent('\x1b') + "\r\n" + Prefix(2) + Transparent('\x0f')},
+      {"one column at the wrap", std::string(124, 'a') + "\x1b" "b",
+       std::string(124, 'a') + Transparent('\x1b') + "\r\n" + kIndent + "b"},
+      {"one column before a tab stop", "\x1b\tx", Transparent('\x1b') + "       x"},
+      {"other control bytes as they are", "a\x08_\x01\x7f\x1c\x1d",
+       "a\x08_\x01\x7f\x1c\x1d"},
+  };
+  for (const auto& c : cases) {
+    Writes tail = List(c.input, Options(ListingVariant::Console));
+    std::string joined;
+    for (auto it = tail.begin() + 3; it != tail.end(); ++it) joined += *it;
+    EXPECT_EQ(joined, c.text) << c.what;
+    const auto commands = static_cast<std::ptrdiff_t>(
+        std::count_if(c.input.begin(), c.input.end(),
+                      [](char b) { return b == '\x1b' || b == '\x0e' || b == '\x0f'; }));
+    EXPECT_EQ(std::count_if(tail.begin(), tail.end(),
+                            [](const std::string& w) {
+                              return w.size() == 6 && w.starts_with("\x1b&p1X");
+                            }),
+              commands)
+        << c.what;
   }
 }
 

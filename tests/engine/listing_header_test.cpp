@@ -105,6 +105,31 @@ TEST(HeaderTest, LongFilePartKeepsPathDateAndLabelApart) {
   EXPECT_EQ(line.substr(74, 6), "Page 1");
 }
 
+TEST(HeaderTest, ControlBytesOfTheNameGoOutAsTransparentDataOneColumnEach) {
+  // The name holds ESC E (a reset), a line feed, a tab, CR and DEL; laid out
+  // in columns, each is one column and goes out behind ESC "&p1X".
+  struct Case {
+    std::string path;
+    std::string sentPath;
+  };
+  const std::string t = "\x1b&p1X";
+  const Case cases[] = {
+      {"/tmp/a\x1b" "E\nb.txt", "/tmp/a" + t + "\x1b" "E" + t + "\nb.txt"},
+      {"/x/\t\r\x7f\x80\xff", "/x/" + t + "\t" + t + "\r" + t + "\x7f\x80\xff"},
+  };
+  for (const auto& c : cases) {
+    HeaderLine header = ComposeHeaderLine(c.path, "DATE", 80);
+    const std::string filePart = "  File: " + c.path;
+    std::string columns(80 + filePart.size() + 4 + 6, ' ');
+    columns.replace(0, filePart.size(), filePart);
+    columns.replace(37, 4, "DATE");
+    columns.replace(74, 6, "Page 1");
+    EXPECT_EQ(ComposePageHeader(header, 1, 80, false),
+              "  File: " + c.sentPath + columns.substr(filePart.size()))
+        << c.sentPath;
+  }
+}
+
 TEST(HeaderTest, DateStaysAtItsColumnUntilTheFilePartReachesIt) {
   // 64 columns and a 4-byte date: the date's column p is 32 - 2 = 30.
   struct Case {

@@ -6,9 +6,14 @@
 // file. Every run checks what must hold for any file:
 //  - the engine's writes equal the reference model's;
 //  - every file byte other than CR, LF and tab, up to the first byte 26, is
-//    sent, in order;
-//  - no text line is longer than Columns + 1 bytes (one more for each digit
-//    of a line number beyond six);
+//    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
+//    the byte, in one write);
+//  - nothing else after the preamble holds ESC, SO or SI, but for the bar
+//    macro that the window program sends again at a page break; in a page
+//    header every control byte is carried by transparent data;
+//  - no text line is longer than Columns + 1 columns (one more for each
+//    digit of a line number beyond six), a byte sent as transparent data
+//    counting one;
 //  - no page holds more than LinesPerPage printed lines;
 //  - the file is closed and no job is left open.
 // A failed check aborts, so the fuzzer keeps the input.
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,6 +74,34 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
   return d;
 }
 
+bool CommandsThePrinter(char c) { return c == '\x1b' || c == '\x0e' || c == '\x0f'; }
+
+// ESC "&p1X" and the one byte it makes the printer print.
+bool IsTransparentData(const std::string& w) {
+  return w.size() == 6 && w.rfind("\x1b&p1X", 0) == 0;
+}
+
+// One command of the bar macro.
+bool IsMacroCommand(const std::string& w) {
+  static const std::regex kCommand("\x1b(&f[0-9]+[XYS]|&a[0-9]+V|\\*c[0-9]+[AVGP])");
+  return std::regex_match(w, kCommand);
+}
+
+// Every control byte of a page header (but its CR LF) is the byte of a
+// transparent-data command.
+void CheckHeader(const std::string& w) {
+  const std::size_t end = w.size() - 2;
+  if (w.compare(end, 2, "\r\n") != 0) Fail("a page header without its CR LF");
+  for (std::size_t i = 0; i < end; ++i) {
+    if (w.compare(i, 5, "\x1b&p1X") == 0 && i + 5 < end) {
+      i += 5;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(w[i]);
+    if (byte < 32 || byte == 127) Fail("a control byte in a page header at " + std::to_string(i));
+  }
+}
+
 int Digits(long long n) {
   int digits = 1;
   while (n >= 10) {
@@ -110,11 +144,22 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
     line.clear();
   };
   bool firstHeader = true;
+  const bool macroResent = d.settings.window && d.settings.printBars;
   for (std::size_t i = start; i < writes.size(); ++i) {
     const std::string& w = writes[i];
+    if (IsTransparentData(w)) {
+      if (!CommandsThePrinter(w[5])) Fail("transparent data for a byte that needs none");
+      if (found < wanted.size() && w[5] == wanted[found]) ++found;
+      line += '#';  // one column
+      continue;
+    }
     if (w.size() == 1 && found < wanted.size() && w[0] == wanted[found]) ++found;
-    if (w.size() > 1 && w[0] == '\x1b') continue;  // the bar macro, sent again
+    if (w.size() > 1 && w[0] == '\x1b') {
+      if (!macroResent || !IsMacroCommand(w)) Fail("a printer command from the text");
+      continue;  // the bar macro, sent again
+    }
     if (w.size() > 1 && w.rfind("  File: ", 0) == 0) {
+      CheckHeader(w);
       if (!line.empty()) Fail("a page header in the middle of a line");
       if (!firstHeader) endPage();
       firstHeader = false;
@@ -127,6 +172,8 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
       endPage();
       terminated = 0;
     } else {
+      for (char c : w)
+        if (CommandsThePrinter(c)) Fail("ESC, SO or SI from the text sent as it is");
       line += w;
     }
   }

@@ -7,6 +7,8 @@ namespace {
 
 const std::string ESC = "\x1b";
 const std::string CRLF = "\r\n";
+// PCL's transparent print data for one byte: the printer prints it.
+const std::string TRANSPARENT_BYTE = ESC + "&p1X";
 
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
@@ -41,6 +43,15 @@ Page TableRow(bool compressed, bool landscape) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// A text byte that would command the printer: ESC, SO, SI.
+bool CommandsThePrinter(char c) { return c == 27 || c == 14 || c == 15; }
+
+// A byte of a name that would command the printer or break the header line.
+bool IsControlInName(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
 class Listing {
  public:
   Listing(const Settings& s, const std::string& path, const Moment& moment) : s_(s) {
@@ -63,6 +74,7 @@ class Listing {
       datePos = static_cast<long long>(filePart.size()) + 2;
     header_ = InsertAt(line, date, datePos);
     dateLastColumn_ = datePos + static_cast<long long>(date.size()) - 1;
+    filePartLength_ = static_cast<long long>(filePart.size());
   }
 
   std::vector<std::string> Run(const std::string& input) {
@@ -160,7 +172,15 @@ class Listing {
     std::string label = "Page " + Number(page_);
     long long pos = columns_ - static_cast<long long>(label.size()) + (s_.landscape ? 0 : 1);
     if (pos < dateLastColumn_ + 2) pos = dateLastColumn_ + 2;  // never into the date
-    return InsertAt(header_, label, pos);
+    std::string columns = InsertAt(header_, label, pos);
+    // Laid out in columns; then each control byte of the name is wrapped.
+    std::string sent;
+    for (long long k = 0; k < static_cast<long long>(columns.size()); k++) {
+      char c = columns[static_cast<std::size_t>(k)];
+      if (k >= 8 && k < filePartLength_ && IsControlInName(c)) sent += TRANSPARENT_BYTE;
+      sent += c;
+    }
+    return sent;
   }
 
   std::string Prefix() const {
@@ -186,7 +206,10 @@ class Listing {
   }
 
   void TextByte(char c) {
-    Send(std::string(1, c));
+    if (CommandsThePrinter(c))
+      Send(TRANSPARENT_BYTE + c);
+    else
+      Send(std::string(1, c));
     sourceColumn_ = sourceColumn_ + 1;
     column_ = column_ + 1;
     if (column_ == columns_) {
@@ -205,6 +228,7 @@ class Listing {
   int columns_, barHeight_, linePitch_, linesPerPage_, barDots_;
   std::string header_;
   long long dateLastColumn_;
+  long long filePartLength_;
   long long page_ = 0, line_ = 0;
   int column_ = 0, pageLine_ = 0;
   long long sourceColumn_ = 0;
