@@ -293,7 +293,7 @@ void PrintListing(const std::string& path, ListingOptions& options, PageLayout& 
   std::unique_ptr<FileReader> reader;
   try {
     UPrnRaw::StartJob(spooler, printerName, kDocumentName);
-    SendPreamble(options);
+    SendPreamble(options, layout);
     const std::string date = FormatListingDate(options.Variant, platform.clock.Now());
     ListingState state(options, layout, ComposeHeaderLine(path, date, layout.Columns));
     if (options.PrintBars) ShadeIt(options, layout);

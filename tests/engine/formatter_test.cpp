@@ -97,7 +97,7 @@ TEST_F(FormatterTest, EmptyFileIsPreambleMacroHeaderAndFirstPrefix) {
     ListingOptions options = Options(variant);
     Writes tail = List("", options);
     const bool window = variant == ListingVariant::Window;
-    std::size_t preamble = window ? 3 : 4;
+    std::size_t preamble = window ? 4 : 5;
     ASSERT_EQ(spooler.writes.size(), preamble + kMacroWrites + 3 + (window ? kMacroWrites : 0));
     EXPECT_EQ(spooler.writes[0], "\x1b" "E");
     EXPECT_EQ(spooler.writes[preamble], "\x1b&f1Y");

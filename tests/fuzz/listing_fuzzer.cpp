@@ -5,6 +5,9 @@
 // produce), the path shown in the header and the time of day; the rest is the
 // file. Every run checks what must hold for any file:
 //  - the engine's writes equal the reference model's;
+//  - the preamble sets the text length to the page's LinesPerPage right after
+//    the line spacing, so that every page header prints at the top of a page
+//    on any paper;
 //  - every file byte other than CR, LF and tab, up to the first byte 26, is
 //    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
 //    the byte, in one write);
@@ -116,6 +119,14 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
   std::size_t start = 0;
   while (start < writes.size() && writes[start].rfind("  File: ", 0) != 0) ++start;
   if (start == writes.size()) Fail("no page header");
+
+  const std::string spacing = "\x1b&l" + std::to_string(d.settings.linesPerInch) + "D";
+  std::size_t at = 0;
+  while (at < start && writes[at] != spacing) ++at;
+  if (at + 1 >= start ||
+      writes[at + 1] != "\x1b&l" + std::to_string(geometry.linesPerPage) + "F")
+    Fail("no text length of " + std::to_string(geometry.linesPerPage) +
+         " lines after the line spacing");
 
   // The file's bytes that must reach the printer, in order.
   std::string wanted;

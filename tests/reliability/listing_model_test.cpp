@@ -35,15 +35,18 @@ TEST(ReferenceModel, AgreesWithTheWorkedExamples) {
   Settings window;
   window.window = true;
   auto writes = ExpectedWrites("ab\r\nc", window, "C:\\Projects\\Listing\\Source\\Main.txt", moment);
-  // Preamble (3), macro (6 + 20 bars of 5), header, blank, prefix, a, b,
+  // Preamble (4), macro (6 + 20 bars of 5), header, blank, prefix, a, b,
   // CR LF, prefix, c, macro again.
-  ASSERT_EQ(writes.size(), 3u + 106u + 8u + 106u);
-  const std::string& header = writes[3 + 106];
+  ASSERT_EQ(writes.size(), 4u + 106u + 8u + 106u);
+  EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 4),
+            (std::vector<std::string>{"\x1b" "E", "\x1b&l8D", "\x1b&l80F",
+                                      "\x1b(10U\x1b(s0p16.67H"}));
+  const std::string& header = writes[4 + 106];
   EXPECT_EQ(header.size(), 210u + 2u);
   EXPECT_EQ(header.substr(2, 34), "File: C:\\Projects\\List...\\Main.txt");
   EXPECT_EQ(header.substr(48, 35), DateText(true, moment));
   EXPECT_EQ(header.substr(127, 6), "Page 1");
-  EXPECT_EQ(std::vector<std::string>(writes.begin() + 110, writes.begin() + 117),
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + 111, writes.begin() + 118),
             (std::vector<std::string>{"\r\n", "      1: ", "a", "b", "\r\n", "      2: ", "c"}));
 }
 

@@ -132,6 +132,7 @@ class Listing {
     Send(ESC + "E");
     if (s_.landscape) Send(ESC + "&l1O");
     Send(ESC + "&l" + Number(s_.linesPerInch) + "D");
+    Send(ESC + "&l" + Number(linesPerPage_) + "F");  // text length: the whole page
     if (s_.window) {
       std::string font = s_.ibmSymbolSet ? ESC + "(10U" : ESC + "(8U";
       if (s_.linePrinterFont)
