@@ -295,7 +295,8 @@ void PrintListing(const std::string& path, ListingOptions& options, PageLayout& 
     UPrnRaw::StartJob(spooler, printerName, kDocumentName);
     SendPreamble(options, layout);
     const std::string date = FormatListingDate(options.Variant, platform.clock.Now());
-    ListingState state(options, layout, ComposeHeaderLine(path, date, layout.Columns));
+    ListingState state(options, layout,
+                       ComposeHeaderLine(path, date, layout.Columns, options.Landscape));
     if (options.PrintBars) ShadeIt(options, layout);
     state.NextPageLabel();
     state.NextLineNumber();

@@ -13,6 +13,12 @@ namespace {
 constexpr std::size_t kPathLimit = 30;
 constexpr std::int64_t kShortenedLength = 28;
 constexpr const char* kEllipsis = "...";
+constexpr std::int64_t kEllipsisLength = 3;
+// Columns kept free after the date, when it follows a long file part, for a
+// blank and a page label of up to 10 characters; in landscape the label ends
+// one column before the last.
+constexpr std::int64_t kLabelRoom = 11;
+constexpr std::int64_t kLabelRoomLandscape = 12;
 constexpr std::string_view kFileLabel = "  File: ";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -91,21 +97,31 @@ std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
 }
 
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
-                             std::int32_t columns) {
+                             std::int32_t columns, bool landscape) {
+  const auto dateLength = static_cast<std::int64_t>(date.size());
+  std::int64_t position = std::max<std::int64_t>(columns / 2 - dateLength / 2, 1);
+  std::string shown = ShortenPath(path);
+  if (static_cast<std::int64_t>(kFileLabel.size() + shown.size()) >= position) {
+    // The date would fall into the file part: it follows the file part after
+    // one blank instead, and ends early enough to leave a blank before a page
+    // label of up to 10 characters. A path too long for that shows its end.
+    const std::int64_t lastDateColumn = columns - (landscape ? kLabelRoomLandscape : kLabelRoom);
+    const std::int64_t room = std::max<std::int64_t>(
+        lastDateColumn - dateLength - 1 - static_cast<std::int64_t>(kFileLabel.size()),
+        kEllipsisLength);
+    if (static_cast<std::int64_t>(shown.size()) > room) {
+      const auto kept = static_cast<std::size_t>(room - kEllipsisLength);
+      shown = kEllipsis + path.substr(path.size() - kept);
+    }
+    position = static_cast<std::int64_t>(kFileLabel.size() + shown.size()) + 2;
+  }
   HeaderLine header;
   header.text.assign(static_cast<std::size_t>(std::max(columns, 0)), ' ');
-  const std::string filePart = std::string(kFileLabel) + ShortenPath(path);
-  InsertAt(header.text, filePart, 1);
+  InsertAt(header.text, std::string(kFileLabel) + shown, 1);
   header.pathBegin = kFileLabel.size();
-  header.pathEnd = filePart.size();
-  std::int64_t position =
-      std::max<std::int64_t>(columns / 2 - static_cast<std::int64_t>(date.size()) / 2, 1);
-  // A file part that reaches the date's column would have the date inserted
-  // into it; the date then follows the file part after one blank instead.
-  const auto filePartLength = static_cast<std::int64_t>(filePart.size());
-  if (filePartLength >= position) position = filePartLength + 2;
+  header.pathEnd = kFileLabel.size() + shown.size();
   InsertAt(header.text, date, position);
-  header.dateEnd = position + static_cast<std::int64_t>(date.size()) - 1;
+  header.dateEnd = position + dateLength - 1;
   return header;
 }
 
@@ -113,8 +129,9 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
                               std::int32_t columns, bool landscape) {
   const std::string label = "Page " + std::to_string(pageNumber);
   std::int64_t position = columns - static_cast<std::int64_t>(label.size()) + (landscape ? 0 : 1);
-  // A date pushed right by a long file part may reach the label's column; the
-  // label then follows the date after one blank, so neither is cut apart.
+  // A label too long for the room left after the date (page 100000 on) or a
+  // date too long for any room follows the date after one blank: neither is
+  // cut apart.
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);

@@ -29,8 +29,13 @@ struct HeaderLine {
   std::size_t pathEnd = 0;
 };
 
+// The file part ("  File: " and the shortened path) from column 1 and the
+// date centred. A file part that reaches the date's column is followed by the
+// date after one blank, the date ending at Columns - 11 at the latest
+// (Columns - 12 in landscape); a path too long for that is shown as "..." and
+// as many of its last bytes as fit.
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
-                             std::int32_t columns);
+                             std::int32_t columns, bool landscape);
 
 // The header of page pageNumber as it is sent: the label "Page N" ends in
 // the last column (portrait) or the one before it (landscape), and each

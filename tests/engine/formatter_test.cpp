@@ -314,6 +314,24 @@ TEST_F(FormatterTest, FormFeedStartsACountOfFullPageLines) {
   EXPECT_EQ(tail.back(), "\r\n");
 }
 
+TEST_F(FormatterTest, WorkedExampleOfALongPathAt80Columns) {
+  // Console variant, full pitch, portrait: the file part reaches the date's
+  // column 20, so the date follows it and the path is cut to fit before the
+  // label.
+  const std::string path = "/home/user/project/source/module/main_program.c";
+  files.files[path].bytes = "x";
+  ListingOptions options = Options(ListingVariant::Console);
+  options.Compressed = false;
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(path, options, layout, Platform());
+  auto header = std::find_if(spooler.writes.begin(), spooler.writes.end(),
+                             [](const std::string& w) { return w.starts_with("  File: "); });
+  ASSERT_NE(header, spooler.writes.end());
+  EXPECT_EQ(*header, "  File: ...le/main_program.c " + kConsoleDate + "     Page 1" +
+                         std::string(74, ' ') + "\r\n");
+}
+
 TEST_F(FormatterTest, PageTenLabelAndTheSameDateOnEveryPage) {
   ListingOptions options = Options(ListingVariant::Console);
   clock.when.tm_min = 7;

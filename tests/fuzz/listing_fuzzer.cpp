@@ -13,7 +13,8 @@
 //    the byte, in one write);
 //  - nothing else after the preamble holds ESC, SO or SI, but for the bar
 //    macro that the window program sends again at a page break; in a page
-//    header every control byte is carried by transparent data;
+//    header every control byte is carried by transparent data, and the page
+//    label ends in the last column (portrait) or the one before (landscape);
 //  - no text line is longer than Columns + 1 columns (one more for each
 //    digit of a line number beyond six), a byte sent as transparent data
 //    counting one;
@@ -91,18 +92,27 @@ bool IsMacroCommand(const std::string& w) {
 }
 
 // Every control byte of a page header (but its CR LF) is the byte of a
-// transparent-data command.
-void CheckHeader(const std::string& w) {
+// transparent-data command; laid out in columns, with such a byte one column,
+// the header shows its page's label ending in the last column (portrait) or
+// the one before (landscape), a blank before it.
+void CheckHeader(const std::string& w, long long page, int columns, bool landscape) {
   const std::size_t end = w.size() - 2;
   if (w.compare(end, 2, "\r\n") != 0) Fail("a page header without its CR LF");
+  std::string shown;
   for (std::size_t i = 0; i < end; ++i) {
     if (w.compare(i, 5, "\x1b&p1X") == 0 && i + 5 < end) {
       i += 5;
+      shown += '#';
       continue;
     }
     const auto byte = static_cast<unsigned char>(w[i]);
     if (byte < 32 || byte == 127) Fail("a control byte in a page header at " + std::to_string(i));
+    shown += w[i];
   }
+  const std::string label = " Page " + std::to_string(page);
+  const std::size_t labelEnd = static_cast<std::size_t>(columns - (landscape ? 1 : 0));
+  if (shown.size() < labelEnd || shown.compare(labelEnd - label.size(), label.size(), label) != 0)
+    Fail("the label of page " + std::to_string(page) + " not at the end of the line");
 }
 
 int Digits(long long n) {
@@ -155,6 +165,7 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
     line.clear();
   };
   bool firstHeader = true;
+  long long page = 0;
   const bool macroResent = d.settings.window && d.settings.printBars;
   for (std::size_t i = start; i < writes.size(); ++i) {
     const std::string& w = writes[i];
@@ -170,7 +181,7 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
       continue;  // the bar macro, sent again
     }
     if (w.size() > 1 && w.rfind("  File: ", 0) == 0) {
-      CheckHeader(w);
+      CheckHeader(w, ++page, geometry.columns, d.settings.landscape);
       if (!line.empty()) Fail("a page header in the middle of a line");
       if (!firstHeader) endPage();
       firstHeader = false;

@@ -64,14 +64,26 @@ class Listing {
     barDots_ = page.barHalfInches * 300 / 2;
 
     // The header: file part at the left, date centred, unless the file part
-    // reaches the date's column; then the date follows it after one blank.
+    // reaches the date's column; then the date follows it after one blank
+    // and must end by column Columns - 11 (portrait) or Columns - 12
+    // (landscape); when it cannot, the path shown is "..." and the end of
+    // the full path, as much as fits.
     std::string filePart = "  File: " + ShortenedPath(path);
     std::string date = DateText(s.window, moment);
+    long long datePos = columns_ / 2 - static_cast<long long>(date.size()) / 2;
+    if (static_cast<long long>(filePart.size()) >= datePos) {
+      long long lastDateColumn = columns_ - (s.landscape ? 12 : 11);
+      long long longest = lastDateColumn - static_cast<long long>(date.size()) - 1;
+      if (longest < 11) longest = 11;  // "  File: ..." at the least
+      if (static_cast<long long>(filePart.size()) > longest) {
+        filePart = "  File: ...";
+        long long keep = longest - static_cast<long long>(filePart.size());
+        filePart += path.substr(path.size() - static_cast<std::size_t>(keep));
+      }
+      datePos = static_cast<long long>(filePart.size()) + 2;
+    }
     std::string line(static_cast<std::size_t>(columns_), ' ');
     line = InsertAt(line, filePart, 1);
-    long long datePos = columns_ / 2 - static_cast<long long>(date.size()) / 2;
-    if (static_cast<long long>(filePart.size()) >= datePos)
-      datePos = static_cast<long long>(filePart.size()) + 2;
     header_ = InsertAt(line, date, datePos);
     dateLastColumn_ = datePos + static_cast<long long>(date.size()) - 1;
     filePartLength_ = static_cast<long long>(filePart.size());
