@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "buffered_spooler.h"
 #include "error_of.h"
 #include "fakes.h"
 #include "formatter.h"
@@ -17,6 +18,7 @@
 namespace vorn {
 namespace {
 
+using testing::BufferedSpooler;
 using testing::FixedClock;
 using testing::FixedPrinterList;
 using testing::MemoryFileOpener;
@@ -364,45 +366,10 @@ TEST_F(FormatterTest, LinePrefixWidths) {
   }
 }
 
-// Keeps the bytes only, through a buffer of the given size, so that the
-// buffered fast paths are taken.
-class ByteSpooler final : public Spooler {
- public:
-  explicit ByteSpooler(std::size_t bufferSize = 4096) : buffer_(bufferSize) {}
-  std::string bytes;
-  bool OpenPrinter(const std::string&) override { return true; }
-  bool StartDoc(const std::string&) override {
-    SetBuffer(buffer_.data(), buffer_.data() + buffer_.size());
-    return true;
-  }
-  bool StartPage() override { return true; }
-  bool EndPage() override { return true; }
-  bool EndDoc() override {
-    Flush();
-    return true;
-  }
-  void ClosePrinter() override {}
-  void Abandon() override {}
-
- protected:
-  bool WriteSlow(const char* data, std::int32_t count) override {
-    Flush();
-    bytes.append(data, static_cast<std::size_t>(count));
-    return true;
-  }
-
- private:
-  void Flush() {
-    bytes.append(BufferBegin(), BufferedBytes());
-    DiscardBuffered();
-  }
-  std::vector<char> buffer_;
-};
-
 TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
   constexpr int kLines = 1000001;
   files.files[kPath].bytes = std::string(kLines, '\n');
-  ByteSpooler bytes;
+  BufferedSpooler bytes;
   ListingOptions options = Options(ListingVariant::Console);
   PageLayout layout;
   FillLayoutFromTable(true, false, layout);
@@ -438,7 +405,7 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
     for (std::size_t bufferSize : {1u, 2u, 7u, 133u, 4096u}) {
       for (std::size_t chunk : {1u, 5u, 64u, 100000u}) {
         files.chunkSize = chunk;
-        ByteSpooler buffered(bufferSize);
+        BufferedSpooler buffered(bufferSize);
         PageLayout layout;
         FillLayoutFromTable(true, false, layout);
         VornListProcess(kPath, options, layout, {printers, buffered, clock, files});

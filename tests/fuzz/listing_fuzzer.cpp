@@ -1,10 +1,12 @@
 // Fuzz target: arbitrary file contents and listing options through
-// VornListProcess and the recording spooler.
+// VornListProcess, the recording spooler and buffered spoolers.
 //
 // The first four bytes choose the options (only values the two programs can
 // produce), the path shown in the header and the time of day; the rest is the
 // file. Every run checks what must hold for any file:
-//  - the engine's writes equal the reference model's;
+//  - the engine's writes equal the reference model's, and so do the bytes
+//    it sends through buffered spoolers (the formatter's fast path), read in
+//    pieces of several sizes;
 //  - the preamble sets the text length to the page's LinesPerPage right after
 //    the line spacing, so that every page header prints at the top of a page
 //    on any paper;
@@ -221,9 +223,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (harness->files.openReaders != 0) Fail("the file left open");
   if (harness->spooler.completedDocuments != 1) Fail("no completed document");
   const auto& writes = harness->spooler.writes;
-  std::string difference = vorn::reference::FirstDifference(
-      writes, vorn::reference::ExpectedWrites(d.file, d.settings, d.path, moment));
+  const auto expected = vorn::reference::ExpectedWrites(d.file, d.settings, d.path, moment);
+  std::string difference = vorn::reference::FirstDifference(writes, expected);
   if (!difference.empty()) Fail("engine and model differ: " + difference);
+  for (const auto& run : vorn::reference::kBufferedRuns) {
+    std::string bytes;
+    try {
+      bytes = harness->ListBuffered(d.file, d.settings, d.path, moment, run.bufferSize,
+                                    run.chunkSize);
+    } catch (const std::exception& e) {
+      Fail(std::string("the buffered listing failed: ") + e.what());
+    }
+    difference = vorn::reference::FirstByteDifference(bytes, expected);
+    if (!difference.empty())
+      Fail("engine through a buffer of " + std::to_string(run.bufferSize) +
+           " bytes, read pieces of " + std::to_string(run.chunkSize) + ", and model differ: " +
+           difference);
+  }
   CheckInvariants(d, writes);
   return 0;
 }

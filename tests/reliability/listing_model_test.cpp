@@ -62,10 +62,20 @@ class EngineAgainstModel : public ::testing::Test {
     EXPECT_EQ(harness.files.openReaders, 0);
     EXPECT_EQ(harness.spooler.completedDocuments, 1);
     EXPECT_EQ(harness.spooler.documentName, "VornPrint Job");
-    std::string difference =
-        FirstDifference(harness.spooler.writes, ExpectedWrites(input, s, path, m));
+    const std::vector<std::string> expected = ExpectedWrites(input, s, path, m);
+    std::string difference = FirstDifference(harness.spooler.writes, expected);
+    // The same listing through buffered spoolers, whose text runs take the
+    // formatter's fast path.
+    for (const BufferedRun& run : kBufferedRuns) {
+      if (!difference.empty()) break;
+      difference = FirstByteDifference(
+          harness.ListBuffered(input, s, path, m, run.bufferSize, run.chunkSize), expected);
+      if (!difference.empty())
+        difference = "buffer of " + std::to_string(run.bufferSize) + " bytes, read pieces of " +
+                     std::to_string(run.chunkSize) + ": " + difference;
+    }
     if (difference.empty()) return true;
-    ADD_FAILURE() << what << "\n" << Describe(s) << " path " << path << ", input of "
+    ADD_FAILURE() << what << "\n" << Describe(s) << " path " << Escaped(path) << ", input of "
                   << input.size() << " bytes\n"
                   << difference;
     return false;
