@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <iterator>
 
 #include "buffered_spooler.h"
 #include "error_of.h"
@@ -335,12 +336,23 @@ TEST_F(FormatterTest, WorkedExampleOfALongPathAt80Columns) {
 }
 
 TEST_F(FormatterTest, PageTenLabelAndTheSameDateOnEveryPage) {
+  // A clock that moves on at every reading: every page must still show the
+  // time of the listing's start.
+  testing::MovingClock moving(2003, 3, 5, 14, 7);
+  files.files[kPath].bytes = Lines(78 * 9 + 1);
   ListingOptions options = Options(ListingVariant::Console);
-  clock.when.tm_min = 7;
-  Writes tail = List(Lines(78 * 9 + 1), options);
-  EXPECT_EQ(std::count(tail.begin(), tail.end(), HeaderOf(options, 10)), 1);
-  const std::string& page10 = HeaderOf(options, 10);
-  EXPECT_EQ(page10.substr(133 - 7, 7), "Page 10");
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(kPath, options, layout, {printers, spooler, moving, files});
+  Writes headers;
+  std::copy_if(spooler.writes.begin(), spooler.writes.end(), std::back_inserter(headers),
+               [](const std::string& w) { return w.starts_with("  File: "); });
+  ASSERT_EQ(headers.size(), 10u);
+  for (int page = 1; page <= 10; ++page)
+    EXPECT_EQ(headers[page - 1], HeaderOf(options, page)) << page;
+  // Page 10's label is a column longer and ends in the same last column.
+  EXPECT_EQ(headers[9].substr(133 - 7, 8), "Page 10 ");
+  EXPECT_EQ(headers[8].substr(133 - 7, 8), " Page 9 ");
 }
 
 TEST_F(FormatterTest, WithoutBarsNoMacroIsSentAtAll) {

@@ -134,7 +134,18 @@ TEST(PreambleTest, StepsOfBothVariants) {
     options.LinesPerInch = c.lpi;
     EXPECT_EQ(PreambleWrites(options), c.writes);
   }
-  EXPECT_EQ(std::string("\x1b&l8D"), std::string("\x1b\x26\x6c\x38\x44"));
+}
+
+TEST(PreambleTest, BytesOfTheShortestPreamble) {
+  // Console variant, printer's symbol set, full pitch, portrait, 8 lines per
+  // inch, in hexadecimal: reset, line spacing, text length.
+  ListingOptions options;
+  options.Variant = ListingVariant::Console;
+  options.IbmSymbolSet = false;
+  options.Compressed = false;
+  EXPECT_EQ(PreambleWrites(options),
+            (std::vector<std::string>{"\x1b\x45", "\x1b\x26\x6c\x38\x44",
+                                      "\x1b\x26\x6c\x38\x30\x46"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // around each wrap point at each page end. Every write must match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "engine_harness.h"
@@ -97,9 +98,44 @@ class EngineAgainstModel : public ::testing::Test {
   EngineHarness harness;
 };
 
+// What the engine's listings held, over many: each count says how many of
+// the compared listings reached that part of the formatter.
+struct Reach {
+  int severalPages = 0;
+  int pageBreakInsideAWrap = 0;
+  int formFeeds = 0;
+  int transparentData = 0;
+  int pathsCutForTheLabel = 0;
+
+  void Add(const std::vector<std::string>& writes, const std::string& path) {
+    const std::string indent(12, ' ');
+    int headers = 0;
+    bool breakInWrap = false, formFeed = false, transparent = false;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      const std::string& w = writes[i];
+      if (w.starts_with("  File: ")) {
+        ++headers;
+        if (i + 2 < writes.size() && writes[i + 2] == indent) breakInWrap = true;
+      }
+      formFeed |= w == "\f";
+      transparent |= w.size() == 6 && w.starts_with("\x1b&p1X");
+    }
+    severalPages += headers > 1;
+    pageBreakInsideAWrap += breakInWrap;
+    formFeeds += formFeed;
+    transparentData += transparent;
+    // "..." in front where the shortened path has a head: cut by the header.
+    auto header = std::find_if(writes.begin(), writes.end(),
+                               [](const std::string& w) { return w.starts_with("  File: "); });
+    pathsCutForTheLabel += header != writes.end() && header->starts_with("  File: ...") &&
+                           !ShortenedPath(path).starts_with("...");
+  }
+};
+
 TEST_F(EngineAgainstModel, GeneratedFilesInEveryCombinationOfOptions) {
   Random random(20030305);
   int failures = 0, listings = 0;
+  Reach reach;
   for (int rounds = 0; rounds < 2; ++rounds)
     for (int bits = 0; bits < 256; ++bits)
       for (int barHeight = 1; barHeight <= 6; ++barHeight) {
@@ -119,8 +155,16 @@ TEST_F(EngineAgainstModel, GeneratedFilesInEveryCombinationOfOptions) {
         if (!Agree(input, s, path, RandomMoment(random), "listing " + std::to_string(listings)) &&
             ++failures == 5)
           return;
+        reach.Add(harness.spooler.writes, path);
       }
-  EXPECT_EQ(listings, 2 * 256 * 6);
+  // The comparisons went through every part of the formatter, often (about
+  // half of what this seed reaches; a generator or a loop that stopped
+  // short fails here).
+  EXPECT_GE(reach.severalPages, 400);
+  EXPECT_GE(reach.pageBreakInsideAWrap, 25);
+  EXPECT_GE(reach.formFeeds, 800);
+  EXPECT_GE(reach.transparentData, 1200);
+  EXPECT_GE(reach.pathsCutForTheLabel, 150);
 }
 
 TEST_F(EngineAgainstModel, EveryLineLengthAroundTheWrapsAtEveryPageEnd) {
