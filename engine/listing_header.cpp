@@ -31,7 +31,8 @@ void InsertAt(std::string& line, const std::string& text, std::int64_t position)
   line.insert(static_cast<std::size_t>(index), text);
 }
 
-// A path comes from the file system and may hold any byte but "/" and NUL.
+// The bytes of a name that would command the printer or break the header
+// line; a path may hold any byte but "/" and NUL.
 bool IsControlByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 32 || byte == 127;
@@ -129,9 +130,9 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
                               std::int32_t columns, bool landscape) {
   const std::string label = "Page " + std::to_string(pageNumber);
   std::int64_t position = columns - static_cast<std::int64_t>(label.size()) + (landscape ? 0 : 1);
-  // A label too long for the room left after the date (page 100000 on) or a
-  // date too long for any room follows the date after one blank: neither is
-  // cut apart.
+  // A label too long for the room after the date (from page 100000 on), or
+  // one after a date too long for any room, follows the date after one
+  // blank: neither is cut apart.
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
