@@ -19,8 +19,8 @@ const char* const kPaths[] = {
     "the-header-and-further-past-the-place-where-the-page-label-would-stand-in-a-wide-"
     "landscape-listing.txt",
     // Names with bytes that would command the printer or break the line.
-    "/tmp/\x1b" "E\n\x0e" "x\x7f.txt",
-    "/home/user/\x1b%-12345X@PJL SET PASSWORD=1/\x0f\x1b" "E-a-reset-in-the-name\r\n.txt",
+    "/tmp/\033E\n\016x\177.txt",
+    "/home/user/\033%-12345X@PJL SET PASSWORD=1/\017\033E-a-reset-in-the-name\r\n.txt",
 };
 const int kPathCount = static_cast<int>(sizeof kPaths / sizeof kPaths[0]);
 
