@@ -14,6 +14,7 @@
 #include "bar_macro.h"
 #include "file_spooler.h"
 #include "listing_header.h"
+#include "transparent_data.h"
 #include "uprnraw.h"
 
 namespace vorn {
@@ -26,12 +27,24 @@ constexpr int kTabWidth = 8;
 constexpr std::string_view kIndent = "            ";  // StartColumn + 4 blanks
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kEndOfFile = 26;  // Ctrl-Z ends the input
+constexpr int kEscape = 27;
+constexpr int kShiftOut = 14;
+constexpr int kShiftIn = 15;
 
 // How the character loop treats each value that FileReader::Get returns
 // (-1 at the end of the file, else a byte), indexed by value + 1: one table
-// lookup per byte finds text, the line-structure bytes and the end, which
-// is the end of the file or a byte 26 (Ctrl-Z).
-enum ByteKind : std::uint8_t { kText, kEnd, kCarriageReturn, kLineFeed, kFormFeed, kTab };
+// lookup per byte finds text, the line-structure bytes, the bytes a printer
+// would act on, and the end, which is the end of the file or a byte 26
+// (Ctrl-Z).
+enum ByteKind : std::uint8_t {
+  kText,
+  kEnd,
+  kCarriageReturn,
+  kLineFeed,
+  kFormFeed,
+  kTab,
+  kPrinterControl,
+};
 
 constexpr std::array<ByteKind, 257> MakeByteKinds() {
   std::array<ByteKind, 257> kinds{};
@@ -41,6 +54,11 @@ constexpr std::array<ByteKind, 257> MakeByteKinds() {
   kinds['\n' + 1] = kLineFeed;
   kinds['\f' + 1] = kFormFeed;
   kinds['\t' + 1] = kTab;
+  // ESC starts a printer command; SO and SI switch the rest of the listing
+  // to the secondary font.
+  kinds[kEscape + 1] = kPrinterControl;
+  kinds[kShiftOut + 1] = kPrinterControl;
+  kinds[kShiftIn + 1] = kPrinterControl;
   return kinds;
 }
 constexpr std::array<ByteKind, 257> kByteKinds = MakeByteKinds();
@@ -50,7 +68,7 @@ ByteKind KindOf(int c) { return kByteKinds[static_cast<std::size_t>(c + 1)]; }
 // The length of the run of text bytes at the start of [p, p + size).
 // Sixteen bytes at a time where the processor allows: a block without a
 // control byte (value 31 or less) is all text; a control byte in it is
-// looked up, since most of them (ESC, NUL) are text as well.
+// looked up, since most of them (NUL, backspace) are text as well.
 std::size_t TextRunLength(const char* p, std::size_t size) {
   std::size_t i = 0;
 #ifdef __SSE2__
@@ -113,11 +131,19 @@ class ListingState {
           // Expanded to the next stop of every 8 columns of the source line,
           // each blank sent and wrapped like a byte of the file.
           for (auto blanks = kTabWidth - sourceColumn % kTabWidth; blanks > 0; --blanks) {
-            column = SendColumnByte(' ', column);
+            column = SendColumnPiece(" ", column);
             ++sourceColumn;
           }
           c = reader.Get();
           continue;
+        case kPrinterControl: {
+          // Sent as transparent data: the printer prints it, one column wide.
+          const TransparentByte piece = MakeTransparentByte(static_cast<char>(c));
+          column = SendColumnPiece({piece.data(), piece.size()}, column);
+          ++sourceColumn;
+          c = reader.Get();
+          continue;
+        }
         case kEnd:
           return;
         case kCarriageReturn: {
@@ -160,7 +186,8 @@ class ListingState {
     std::int32_t column = columnOut;
     std::int64_t sourceColumn = sourceColumnOut;
     do {
-      column = SendColumnByte(static_cast<char>(c), column);
+      const char byte = static_cast<char>(c);
+      column = SendColumnPiece({&byte, 1}, column);
       ++sourceColumn;
 
       char* out = spooler.FreeBegin();
@@ -185,10 +212,11 @@ class ListingState {
     return c;
   }
 
-  // Sends one byte of a printed row and counts its column: returns the new
-  // column, which is the one after the indent when the byte filled the row.
-  std::int32_t SendColumnByte(char byte, std::int32_t column) {
-    UPrnRaw::WriteData(&byte, 1);
+  // Sends what prints in one column of a row (a byte, or a byte as
+  // transparent data) as one write: returns the new column, which is the one
+  // after the indent when the piece filled the row.
+  std::int32_t SendColumnPiece(std::string_view piece, std::int32_t column) {
+    DirectPrint(piece);
     if (++column == layout_.Columns) [[unlikely]] return Wrap();
     return column;
   }
@@ -265,9 +293,10 @@ void PrintListing(const std::string& path, ListingOptions& options, PageLayout& 
   std::unique_ptr<FileReader> reader;
   try {
     UPrnRaw::StartJob(spooler, printerName, kDocumentName);
-    SendPreamble(options);
+    SendPreamble(options, layout);
     const std::string date = FormatListingDate(options.Variant, platform.clock.Now());
-    ListingState state(options, layout, ComposeHeaderLine(path, date, layout.Columns));
+    ListingState state(options, layout,
+                       ComposeHeaderLine(path, date, layout.Columns, options.Landscape));
     if (options.PrintBars) ShadeIt(options, layout);
     state.NextPageLabel();
     state.NextLineNumber();

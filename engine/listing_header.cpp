@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
+
+#include "transparent_data.h"
 
 namespace vorn {
 namespace {
@@ -10,6 +13,13 @@ namespace {
 constexpr std::size_t kPathLimit = 30;
 constexpr std::int64_t kShortenedLength = 28;
 constexpr const char* kEllipsis = "...";
+constexpr std::int64_t kEllipsisLength = 3;
+// Columns kept free after the date, when it follows a long file part, for a
+// blank and a page label of up to 10 characters; in landscape the label ends
+// one column before the last.
+constexpr std::int64_t kLabelRoom = 11;
+constexpr std::int64_t kLabelRoomLandscape = 12;
+constexpr std::string_view kFileLabel = "  File: ";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -19,6 +29,29 @@ void InsertAt(std::string& line, const std::string& text, std::int64_t position)
   std::int64_t index = std::clamp<std::int64_t>(position - 1, 0,
                                                 static_cast<std::int64_t>(line.size()));
   line.insert(static_cast<std::size_t>(index), text);
+}
+
+// The bytes of a name that would command the printer or break the header
+// line; a path may hold any byte but "/" and NUL.
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+// The line with each control byte in [begin, end) sent as transparent data.
+std::string WithTransparentControls(const std::string& line, std::size_t begin,
+                                    std::size_t end) {
+  std::string sent = line.substr(0, begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (IsControlByte(line[i])) {
+      const TransparentByte piece = MakeTransparentByte(line[i]);
+      sent.append(piece.data(), piece.size());
+    } else {
+      sent += line[i];
+    }
+  }
+  sent.append(line, end);
+  return sent;
 }
 
 std::string LocaleName(const char* format, const std::tm& when) {
@@ -65,19 +98,31 @@ std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
 }
 
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
-                             std::int32_t columns) {
+                             std::int32_t columns, bool landscape) {
+  const auto dateLength = static_cast<std::int64_t>(date.size());
+  std::int64_t position = std::max<std::int64_t>(columns / 2 - dateLength / 2, 1);
+  std::string shown = ShortenPath(path);
+  if (static_cast<std::int64_t>(kFileLabel.size() + shown.size()) >= position) {
+    // The date would fall into the file part: it follows the file part after
+    // one blank instead, and ends early enough to leave a blank before a page
+    // label of up to 10 characters. A path too long for that shows its end.
+    const std::int64_t lastDateColumn = columns - (landscape ? kLabelRoomLandscape : kLabelRoom);
+    const std::int64_t room = std::max<std::int64_t>(
+        lastDateColumn - dateLength - 1 - static_cast<std::int64_t>(kFileLabel.size()),
+        kEllipsisLength);
+    if (static_cast<std::int64_t>(shown.size()) > room) {
+      const auto kept = static_cast<std::size_t>(room - kEllipsisLength);
+      shown = kEllipsis + path.substr(path.size() - kept);
+    }
+    position = static_cast<std::int64_t>(kFileLabel.size() + shown.size()) + 2;
+  }
   HeaderLine header;
   header.text.assign(static_cast<std::size_t>(std::max(columns, 0)), ' ');
-  const std::string filePart = "  File: " + ShortenPath(path);
-  InsertAt(header.text, filePart, 1);
-  std::int64_t position =
-      std::max<std::int64_t>(columns / 2 - static_cast<std::int64_t>(date.size()) / 2, 1);
-  // A file part that reaches the date's column would have the date inserted
-  // into it; the date then follows the file part after one blank instead.
-  const auto filePartLength = static_cast<std::int64_t>(filePart.size());
-  if (filePartLength >= position) position = filePartLength + 2;
+  InsertAt(header.text, std::string(kFileLabel) + shown, 1);
+  header.pathBegin = kFileLabel.size();
+  header.pathEnd = kFileLabel.size() + shown.size();
   InsertAt(header.text, date, position);
-  header.dateEnd = position + static_cast<std::int64_t>(date.size()) - 1;
+  header.dateEnd = position + dateLength - 1;
   return header;
 }
 
@@ -85,12 +130,14 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
                               std::int32_t columns, bool landscape) {
   const std::string label = "Page " + std::to_string(pageNumber);
   std::int64_t position = columns - static_cast<std::int64_t>(label.size()) + (landscape ? 0 : 1);
-  // A date pushed right by a long file part may reach the label's column; the
-  // label then follows the date after one blank, so neither is cut apart.
+  // A label too long for the room after the date (from page 100000 on), or
+  // one after a date too long for any room, follows the date after one
+  // blank: neither is cut apart.
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
-  return pageHeader;
+  // The label and the date stand after the path, which keeps its bytes.
+  return WithTransparentControls(pageHeader, header.pathBegin, header.pathEnd);
 }
 
 std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {

@@ -20,16 +20,27 @@ std::string FormatListingDate(ListingVariant variant, const std::tm& when);
 
 // The header text of one listing, composed once; each page inserts its label.
 struct HeaderLine {
+  // One byte per column, the path's bytes as they are.
   std::string text;
   // 1-based column of the date's last byte.
   std::int64_t dateEnd = 0;
+  // The path shown occupies the bytes [pathBegin, pathEnd) of text.
+  std::size_t pathBegin = 0;
+  std::size_t pathEnd = 0;
 };
 
+// The file part ("  File: " and the shortened path) from column 1 and the
+// date centred. A file part that reaches the date's column is followed by the
+// date after one blank, the date ending at Columns - 11 at the latest
+// (Columns - 12 in landscape); a path too long for that is shown as "..." and
+// as many of its last bytes as fit.
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
-                             std::int32_t columns);
+                             std::int32_t columns, bool landscape);
 
-// The header of page pageNumber: the label "Page N" ends in the last column
-// (portrait) or the one before it (landscape).
+// The header of page pageNumber as it is sent: the label "Page N" ends in
+// the last column (portrait) or the one before it (landscape), and each
+// control byte of the path (below 32, and 127) goes out as transparent data,
+// still one column wide.
 std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
                               std::int32_t columns, bool landscape);
 

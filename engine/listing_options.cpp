@@ -51,10 +51,13 @@ void DeriveLayout(ListingOptions& options, PageLayout& layout) {
   layout.BarWidthDots = (layout.BarWidthHalfInches * 300) / 2;
 }
 
-void SendPreamble(const ListingOptions& options) {
+void SendPreamble(const ListingOptions& options, const PageLayout& layout) {
   Send("\x1b" "E");
   if (options.Landscape) Send("\x1b&l1O");
   Send("\x1b&l" + std::to_string(options.LinesPerInch) + "D");
+  // The text length of the listing's page: the printer's default is the page
+  // less an inch, 10 inches only on Letter, and no form feed ever corrects it.
+  Send("\x1b&l" + std::to_string(layout.LinesPerPage) + "F");
   if (options.Variant == ListingVariant::Window) {
     Send(WindowFontCommand(options));
     return;

@@ -42,7 +42,8 @@ void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout);
 // rule, which changes the caller's options.
 void DeriveLayout(ListingOptions& options, PageLayout& layout);
 
-// Sends the preamble to the open raw spool job, one write per step.
-void SendPreamble(const ListingOptions& options);
+// Sends the preamble to the open raw spool job, one write per step. The
+// layout must be derived: its LinesPerPage is the text length set.
+void SendPreamble(const ListingOptions& options, const PageLayout& layout);
 
 }  // namespace vorn

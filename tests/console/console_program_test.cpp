@@ -265,10 +265,11 @@ TEST(PrintToFile, WritesWhatThePrinterWouldGetWithoutAskingForPrinters) {
     EXPECT_EQ(rig.printerListReads, 0);
     EXPECT_TRUE(rig.spooler.calls.empty());
 
+    // The same file on a printer: the header shows the same path, whose end
+    // stands in full when a long path is cut to fit (80 columns).
     ConsoleRig printerRig;
-    printerRig.dir.Write("cwd/hello.txt", "Hello\r\n\tworld\r\n");
     Parameters printed = switches;
-    printed.push_back("/f:hello.txt");
+    printed.push_back("/f:" + input);
     ASSERT_EQ(printerRig.Run(printed).status, 0);
     EXPECT_EQ(ReadWholeFile(output), printerRig.spooler.Bytes());
   }

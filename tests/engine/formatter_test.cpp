@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <clocale>
+#include <iterator>
 
+#include "buffered_spooler.h"
 #include "error_of.h"
 #include "fakes.h"
 #include "formatter.h"
@@ -17,6 +19,7 @@
 namespace vorn {
 namespace {
 
+using testing::BufferedSpooler;
 using testing::FixedClock;
 using testing::FixedPrinterList;
 using testing::MemoryFileOpener;
@@ -97,7 +100,7 @@ TEST_F(FormatterTest, EmptyFileIsPreambleMacroHeaderAndFirstPrefix) {
     ListingOptions options = Options(variant);
     Writes tail = List("", options);
     const bool window = variant == ListingVariant::Window;
-    std::size_t preamble = window ? 3 : 4;
+    std::size_t preamble = window ? 4 : 5;
     ASSERT_EQ(spooler.writes.size(), preamble + kMacroWrites + 3 + (window ? kMacroWrites : 0));
     EXPECT_EQ(spooler.writes[0], "\x1b" "E");
     EXPECT_EQ(spooler.writes[preamble], "\x1b&f1Y");
@@ -133,11 +136,54 @@ TEST_F(FormatterTest, LineEnds) {
       {"a\fb", {"a", "\f", Prefix(2), "b"}},
       {"ab\x1a" "cd\r\n", {"a", "b"}},                                 // byte 26 ends it
       {"a\r\x1a" "b", {"a", "\r\n"}},
-      {std::string("a\0\x1b\xff", 4), {"a", std::string(1, '\0'), "\x1b", "\xff"}},
+      {std::string("a\0\x1b\xff", 4), {"a", std::string(1, '\0'), "\x1b&p1X\x1b", "\xff"}},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
     EXPECT_EQ(Writes(tail.begin() + 3, tail.end()), c.after) << c.input;
+  }
+}
+
+std::string Transparent(char byte) { return std::string("\x1b&p1X") + byte; }
+
+TEST_F(FormatterTest, BytesThatCommandThePrinterGoOutAsTransparentData) {
+  // ESC, SO and SI print as characters, each one column wide and in one
+  // write with its command; every other byte keeps its rule.
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string text;  // the bytes after the first prefix, joined
+  };
+  const std::string uel = "\x1b%-12345X";
+  const Case cases[] = {
+      {"UEL and PJL", uel + "@PJL SET PASSWORD=1\r\n@PJL SET PASSWORD=1\r\n" + uel,
+       Transparent('\x1b') + "%-12345X@PJL SET PASSWORD=1\r\n" + Prefix(2) +
+           "@PJL SET PASSWORD=1\r\n" + Prefix(3) + Transparent('\x1b') + "%-12345X"},
+      {"reset inside a line", "ab\x1b" "Ecd", "ab" + Transparent('\x1b') + "Ecd"},
+      {"SO and SI", "a\x0e" "b\x0f" "c",
+       "a" + Transparent('\x0e') + "b" + Transparent('\x0f') + "c"},
+      {"escapes in a row and before a line end", "\x1b\x1b\r\n\x0f",
+       Transparent('\x1b') + Transparent('\x1b') + "\r\n" + Prefix(2) + Transparent('\x0f')},
+      {"one column at the wrap", std::string(124, 'a') + "\x1b" "b",
+       std::string(124, 'a') + Transparent('\x1b') + "\r\n" + kIndent + "b"},
+      {"one column before a tab stop", "\x1b\tx", Transparent('\x1b') + "       x"},
+      {"other control bytes as they are", "a\x08_\x01\x7f\x1c\x1d",
+       "a\x08_\x01\x7f\x1c\x1d"},
+  };
+  for (const auto& c : cases) {
+    Writes tail = List(c.input, Options(ListingVariant::Console));
+    std::string joined;
+    for (auto it = tail.begin() + 3; it != tail.end(); ++it) joined += *it;
+    EXPECT_EQ(joined, c.text) << c.what;
+    const auto commands = static_cast<std::ptrdiff_t>(
+        std::count_if(c.input.begin(), c.input.end(),
+                      [](char b) { return b == '\x1b' || b == '\x0e' || b == '\x0f'; }));
+    EXPECT_EQ(std::count_if(tail.begin(), tail.end(),
+                            [](const std::string& w) {
+                              return w.size() == 6 && w.starts_with("\x1b&p1X");
+                            }),
+              commands)
+        << c.what;
   }
 }
 
@@ -271,13 +317,42 @@ TEST_F(FormatterTest, FormFeedStartsACountOfFullPageLines) {
   EXPECT_EQ(tail.back(), "\r\n");
 }
 
-TEST_F(FormatterTest, PageTenLabelAndTheSameDateOnEveryPage) {
+TEST_F(FormatterTest, WorkedExampleOfALongPathAt80Columns) {
+  // Console variant, full pitch, portrait: the file part reaches the date's
+  // column 20, so the date follows it and the path is cut to fit before the
+  // label.
+  const std::string path = "/home/user/project/source/module/main_program.c";
+  files.files[path].bytes = "x";
   ListingOptions options = Options(ListingVariant::Console);
-  clock.when.tm_min = 7;
-  Writes tail = List(Lines(78 * 9 + 1), options);
-  EXPECT_EQ(std::count(tail.begin(), tail.end(), HeaderOf(options, 10)), 1);
-  const std::string& page10 = HeaderOf(options, 10);
-  EXPECT_EQ(page10.substr(133 - 7, 7), "Page 10");
+  options.Compressed = false;
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(path, options, layout, Platform());
+  auto header = std::find_if(spooler.writes.begin(), spooler.writes.end(),
+                             [](const std::string& w) { return w.starts_with("  File: "); });
+  ASSERT_NE(header, spooler.writes.end());
+  EXPECT_EQ(*header, "  File: ...le/main_program.c " + kConsoleDate + "     Page 1" +
+                         std::string(74, ' ') + "\r\n");
+}
+
+TEST_F(FormatterTest, PageTenLabelAndTheSameDateOnEveryPage) {
+  // A clock that moves on at every reading: every page must still show the
+  // time of the listing's start.
+  testing::MovingClock moving(2003, 3, 5, 14, 7);
+  files.files[kPath].bytes = Lines(78 * 9 + 1);
+  ListingOptions options = Options(ListingVariant::Console);
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(kPath, options, layout, {printers, spooler, moving, files});
+  Writes headers;
+  std::copy_if(spooler.writes.begin(), spooler.writes.end(), std::back_inserter(headers),
+               [](const std::string& w) { return w.starts_with("  File: "); });
+  ASSERT_EQ(headers.size(), 10u);
+  for (int page = 1; page <= 10; ++page)
+    EXPECT_EQ(headers[page - 1], HeaderOf(options, page)) << page;
+  // Page 10's label is a column longer and ends in the same last column.
+  EXPECT_EQ(headers[9].substr(133 - 7, 8), "Page 10 ");
+  EXPECT_EQ(headers[8].substr(133 - 7, 8), " Page 9 ");
 }
 
 TEST_F(FormatterTest, WithoutBarsNoMacroIsSentAtAll) {
@@ -303,45 +378,10 @@ TEST_F(FormatterTest, LinePrefixWidths) {
   }
 }
 
-// Keeps the bytes only, through a buffer of the given size, so that the
-// buffered fast paths are taken.
-class ByteSpooler final : public Spooler {
- public:
-  explicit ByteSpooler(std::size_t bufferSize = 4096) : buffer_(bufferSize) {}
-  std::string bytes;
-  bool OpenPrinter(const std::string&) override { return true; }
-  bool StartDoc(const std::string&) override {
-    SetBuffer(buffer_.data(), buffer_.data() + buffer_.size());
-    return true;
-  }
-  bool StartPage() override { return true; }
-  bool EndPage() override { return true; }
-  bool EndDoc() override {
-    Flush();
-    return true;
-  }
-  void ClosePrinter() override {}
-  void Abandon() override {}
-
- protected:
-  bool WriteSlow(const char* data, std::int32_t count) override {
-    Flush();
-    bytes.append(data, static_cast<std::size_t>(count));
-    return true;
-  }
-
- private:
-  void Flush() {
-    bytes.append(BufferBegin(), BufferedBytes());
-    DiscardBuffered();
-  }
-  std::vector<char> buffer_;
-};
-
 TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
   constexpr int kLines = 1000001;
   files.files[kPath].bytes = std::string(kLines, '\n');
-  ByteSpooler bytes;
+  BufferedSpooler bytes;
   ListingOptions options = Options(ListingVariant::Console);
   PageLayout layout;
   FillLayoutFromTable(true, false, layout);
@@ -377,7 +417,7 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
     for (std::size_t bufferSize : {1u, 2u, 7u, 133u, 4096u}) {
       for (std::size_t chunk : {1u, 5u, 64u, 100000u}) {
         files.chunkSize = chunk;
-        ByteSpooler buffered(bufferSize);
+        BufferedSpooler buffered(bufferSize);
         PageLayout layout;
         FillLayoutFromTable(true, false, layout);
         VornListProcess(kPath, options, layout, {printers, buffered, clock, files});

@@ -58,7 +58,8 @@ TEST(ListingDateTest, BothPatternsAroundTheClock) {
 
 TEST(HeaderTest, WorkedExampleOf133Columns) {
   const std::string date = "Wednesday, March 5, 2003 at 2:07 PM";
-  HeaderLine header = ComposeHeaderLine("C:\\Projects\\Listing\\Source\\Main.txt", date, 133);
+  HeaderLine header =
+      ComposeHeaderLine("C:\\Projects\\Listing\\Source\\Main.txt", date, 133, false);
   std::string page1 = ComposePageHeader(header, 1, 133, false);
   ASSERT_EQ(page1.size(), 210u);
   std::string expected(210, ' ');
@@ -69,7 +70,7 @@ TEST(HeaderTest, WorkedExampleOf133Columns) {
 }
 
 TEST(HeaderTest, PageLabelEndsInTheSameColumnForEveryLength) {
-  HeaderLine header = ComposeHeaderLine("/a/b.txt", "DATE", 80);
+  HeaderLine header = ComposeHeaderLine("/a/b.txt", "DATE", 80, false);
   struct Case {
     int page;
     bool landscape;
@@ -85,24 +86,96 @@ TEST(HeaderTest, PageLabelEndsInTheSameColumnForEveryLength) {
   }
 }
 
-TEST(HeaderTest, LongFilePartKeepsPathDateAndLabelApart) {
-  // At 80 columns a 28-byte shortened path (36 with "  File: ") reaches the
-  // date's column 20 of the console pattern.
-  const std::string date = " Wednesday, March 5, 2003,  at  02:07 PM";
-  const std::string path = "/home/ann/projects/listing/src/main.c";
-  HeaderLine header = ComposeHeaderLine(path, date, 80);
+const std::string kConsoleDate = " Wednesday, March 5, 2003,  at  02:07 PM";  // 40
+const std::string kWindowDate = "Wednesday, March 5, 2003 at 2:07 PM";        // 35
+
+TEST(HeaderTest, WorkedExampleOfALongFilePartAt80Columns) {
+  const std::string path = "/home/user/project/source/module/main_program.c";
+  HeaderLine header = ComposeHeaderLine(path, kConsoleDate, 80, false);
   std::string line = ComposePageHeader(header, 1, 80, false);
-  const std::string filePart = "  File: /home/ann/projects.../main.c";
-  EXPECT_EQ(line.substr(0, filePart.size() + 1), filePart + " ");
-  EXPECT_EQ(line.substr(filePart.size() + 1, date.size()), date);
-  // The label follows the date after one blank, as it cannot end in column 80.
-  std::size_t dateEnd = filePart.size() + 1 + date.size();
-  EXPECT_EQ(line.substr(dateEnd, 7), " Page 1");
-  // Window pattern, shorter date: everything fits and the label is in place.
-  const std::string windowDate = "Wednesday, March 5, 2003 at 2:07 PM";
-  line = ComposePageHeader(ComposeHeaderLine(path, windowDate, 80), 1, 80, false);
-  EXPECT_EQ(line.substr(filePart.size() + 1, windowDate.size()), windowDate);
-  EXPECT_EQ(line.substr(74, 6), "Page 1");
+  EXPECT_EQ(line.substr(0, 28), "  File: ...le/main_program.c");  // columns 1 to 28
+  EXPECT_EQ(line.substr(28, 1), " ");
+  EXPECT_EQ(line.substr(29, 40), kConsoleDate);  // columns 30 to 69
+  EXPECT_EQ(line.substr(69, 5), "     ");
+  EXPECT_EQ(line.substr(74, 6), "Page 1");  // columns 75 to 80
+  EXPECT_EQ(line, std::string("  File: ...le/main_program.c ") + kConsoleDate +
+                      "     Page 1" + std::string(74, ' '));
+}
+
+TEST(HeaderTest, LongFilePartIsFollowedByTheDateWhichLeavesRoomForTheLabel) {
+  // A file part that reaches the date's column: the date follows it after
+  // one blank and ends by Columns - 11 (portrait) or Columns - 12
+  // (landscape); the path is cut to "..." and its end where it must be.
+  struct Case {
+    const char* what;
+    std::string path, date;
+    int columns;
+    bool landscape;
+    int page;
+    std::string filePart;
+  };
+  const std::string veryLongName = "/data/" + std::string(60, 'n');
+  const Case cases[] = {
+      {"worked example, page 10", "/home/user/project/source/module/main_program.c",
+       kConsoleDate, 80, false, 10, "  File: ...le/main_program.c"},
+      {"window date, cut", "/home/ann/projects/listing/src/main.c", kWindowDate, 80, false, 1,
+       "  File: ...cts/listing/src/main.c"},
+      {"landscape, no cut needed", "/home/ann/projects/listing/src/main.c", kConsoleDate, 105,
+       true, 1, "  File: /home/ann/projects.../main.c"},
+      {"landscape, cut", veryLongName, kConsoleDate, 105, true, 99999,
+       "  File: ..." + std::string(41, 'n')},
+      {"short path, cut from the whole path", "/a/" + std::string(25, 'q'), kConsoleDate, 80,
+       false, 1, "  File: ..." + std::string(17, 'q')},
+  };
+  for (const auto& c : cases) {
+    HeaderLine header = ComposeHeaderLine(c.path, c.date, c.columns, c.landscape);
+    const std::string label = "Page " + std::to_string(c.page);
+    std::string expected(c.columns + c.filePart.size() + c.date.size() + label.size(), ' ');
+    expected.replace(0, c.filePart.size(), c.filePart);
+    expected.replace(c.filePart.size() + 1, c.date.size(), c.date);
+    const std::size_t labelEnd = c.columns - (c.landscape ? 1 : 0);  // 1-based
+    expected.replace(labelEnd - label.size(), label.size(), label);
+    EXPECT_EQ(ComposePageHeader(header, c.page, c.columns, c.landscape), expected) << c.what;
+    // A blank stays between the date and a label of 10 characters.
+    const std::size_t dateEnd = c.filePart.size() + 1 + c.date.size();  // 1-based
+    EXPECT_LE(dateEnd, static_cast<std::size_t>(c.columns - (c.landscape ? 12 : 11))) << c.what;
+  }
+}
+
+TEST(HeaderTest, ACutPathSendsItsControlBytesAsTransparentData) {
+  // The cut falls after an ESC of the path; the ESC and the line feed that
+  // are kept go out behind ESC "&p1X", each one column.
+  const std::string path = "/home/\x1b" "Euser/project/source/mod\x1bule/main\nprog.c";
+  HeaderLine header = ComposeHeaderLine(path, kConsoleDate, 80, false);
+  const std::string t = "\x1b&p1X";
+  EXPECT_EQ(ComposePageHeader(header, 1, 80, false),
+            "  File: ...d" + t + "\x1bule/main" + t + "\nprog.c " + kConsoleDate + "     Page 1" +
+                std::string(74, ' '));
+}
+
+TEST(HeaderTest, ControlBytesOfTheNameGoOutAsTransparentDataOneColumnEach) {
+  // The name holds ESC E (a reset), a line feed, a tab, CR and DEL; laid out
+  // in columns, each is one column and goes out behind ESC "&p1X".
+  struct Case {
+    std::string path;
+    std::string sentPath;
+  };
+  const std::string t = "\x1b&p1X";
+  const Case cases[] = {
+      {"/tmp/a\x1b" "E\nb.txt", "/tmp/a" + t + "\x1b" "E" + t + "\nb.txt"},
+      {"/x/\t\r\x7f\x80\xff", "/x/" + t + "\t" + t + "\r" + t + "\x7f\x80\xff"},
+  };
+  for (const auto& c : cases) {
+    HeaderLine header = ComposeHeaderLine(c.path, "DATE", 80, false);
+    const std::string filePart = "  File: " + c.path;
+    std::string columns(80 + filePart.size() + 4 + 6, ' ');
+    columns.replace(0, filePart.size(), filePart);
+    columns.replace(37, 4, "DATE");
+    columns.replace(74, 6, "Page 1");
+    EXPECT_EQ(ComposePageHeader(header, 1, 80, false),
+              "  File: " + c.sentPath + columns.substr(filePart.size()))
+        << c.sentPath;
+  }
 }
 
 TEST(HeaderTest, DateStaysAtItsColumnUntilTheFilePartReachesIt) {
@@ -119,7 +192,7 @@ TEST(HeaderTest, DateStaysAtItsColumnUntilTheFilePartReachesIt) {
   for (const auto& c : cases) {
     std::string path = "/ab/" + std::string(c.pathLength - 4, 'z');
     std::string filePart = "  File: " + path;
-    HeaderLine header = ComposeHeaderLine(path, "DATE", 64);
+    HeaderLine header = ComposeHeaderLine(path, "DATE", 64, false);
     EXPECT_EQ(header.text.substr(0, filePart.size()), filePart);
     EXPECT_EQ(header.text.substr(c.dateColumn - 1, 4), "DATE") << c.pathLength;
     EXPECT_EQ(header.text.find_first_not_of(' ', filePart.size()), c.dateColumn - 1);

@@ -66,10 +66,13 @@ TEST(LayoutTest, BarHeightRuleOnlyForConsoleAtSixLines) {
   }
 }
 
-std::vector<std::string> PreambleWrites(const ListingOptions& options) {
+std::vector<std::string> PreambleWrites(ListingOptions options) {
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  DeriveLayout(options, layout);
   RecordingSpooler spooler;
   UPrnRaw::StartJob(spooler, "P", "D");
-  SendPreamble(options);
+  SendPreamble(options, layout);
   UPrnRaw::EndJob();
   return spooler.writes;
 }
@@ -96,7 +99,7 @@ TEST(PreambleTest, WindowFontCommands) {
     options.IbmSymbolSet = c.ibm;
     options.Compressed = c.compressed;
     EXPECT_EQ(PreambleWrites(options),
-              (std::vector<std::string>{"\x1b" "E", "\x1b&l8D", c.font}));
+              (std::vector<std::string>{"\x1b" "E", "\x1b&l8D", "\x1b&l80F", c.font}));
   }
 }
 
@@ -108,13 +111,19 @@ TEST(PreambleTest, StepsOfBothVariants) {
     std::vector<std::string> writes;
   };
   const Case cases[] = {
-      {ListingVariant::Console, false, false, false, 8, {"\x1b" "E", "\x1b&l8D"}},
+      {ListingVariant::Console, false, false, false, 8, {"\x1b" "E", "\x1b&l8D", "\x1b&l80F"}},
       {ListingVariant::Console, false, true, true, 8,
-       {"\x1b" "E", "\x1b&l8D", "\x1b(10U", "\x1b(s0p16.66H"}},
+       {"\x1b" "E", "\x1b&l8D", "\x1b&l80F", "\x1b(10U", "\x1b(s0p16.66H"}},
+      {ListingVariant::Console, false, true, true, 6,
+       {"\x1b" "E", "\x1b&l6D", "\x1b&l60F", "\x1b(10U", "\x1b(s0p16.66H"}},
       {ListingVariant::Console, true, true, false, 6,
-       {"\x1b" "E", "\x1b&l1O", "\x1b&l6D", "\x1b(s0p16.66H"}},
+       {"\x1b" "E", "\x1b&l1O", "\x1b&l6D", "\x1b&l45F", "\x1b(s0p16.66H"}},
+      {ListingVariant::Console, true, false, true, 8,
+       {"\x1b" "E", "\x1b&l1O", "\x1b&l8D", "\x1b&l60F", "\x1b(10U"}},
       {ListingVariant::Window, true, true, true, 6,
-       {"\x1b" "E", "\x1b&l1O", "\x1b&l6D", "\x1b(10U\x1b(s0p16.67H"}},
+       {"\x1b" "E", "\x1b&l1O", "\x1b&l6D", "\x1b&l45F", "\x1b(10U\x1b(s0p16.67H"}},
+      {ListingVariant::Window, true, false, false, 8,
+       {"\x1b" "E", "\x1b&l1O", "\x1b&l8D", "\x1b&l60F", "\x1b(8U"}},
   };
   for (const auto& c : cases) {
     ListingOptions options;
@@ -125,7 +134,18 @@ TEST(PreambleTest, StepsOfBothVariants) {
     options.LinesPerInch = c.lpi;
     EXPECT_EQ(PreambleWrites(options), c.writes);
   }
-  EXPECT_EQ(std::string("\x1b&l8D"), std::string("\x1b\x26\x6c\x38\x44"));
+}
+
+TEST(PreambleTest, BytesOfTheShortestPreamble) {
+  // Console variant, printer's symbol set, full pitch, portrait, 8 lines per
+  // inch, in hexadecimal: reset, line spacing, text length.
+  ListingOptions options;
+  options.Variant = ListingVariant::Console;
+  options.IbmSymbolSet = false;
+  options.Compressed = false;
+  EXPECT_EQ(PreambleWrites(options),
+            (std::vector<std::string>{"\x1b\x45", "\x1b\x26\x6c\x38\x44",
+                                      "\x1b\x26\x6c\x38\x30\x46"}));
 }
 
 }  // namespace

@@ -1,14 +1,25 @@
 // Fuzz target: arbitrary file contents and listing options through
-// VornListProcess and the recording spooler.
+// VornListProcess, the recording spooler and buffered spoolers.
 //
 // The first four bytes choose the options (only values the two programs can
 // produce), the path shown in the header and the time of day; the rest is the
 // file. Every run checks what must hold for any file:
-//  - the engine's writes equal the reference model's;
+//  - the engine's writes equal the reference model's, and so do the bytes
+//    it sends through buffered spoolers (the formatter's fast path), read in
+//    pieces of several sizes;
+//  - the preamble sets the text length to the page's LinesPerPage right after
+//    the line spacing, so that every page header prints at the top of a page
+//    on any paper;
 //  - every file byte other than CR, LF and tab, up to the first byte 26, is
-//    sent, in order;
-//  - no text line is longer than Columns + 1 bytes (one more for each digit
-//    of a line number beyond six);
+//    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
+//    the byte, in one write);
+//  - nothing else after the preamble holds ESC, SO or SI, but for the bar
+//    macro that the window program sends again at a page break; in a page
+//    header every control byte is carried by transparent data, and the page
+//    label ends in the last column (portrait) or the one before (landscape);
+//  - no text line is longer than Columns + 1 columns (one more for each
+//    digit of a line number beyond six), a byte sent as transparent data
+//    counting one;
 //  - no page holds more than LinesPerPage printed lines;
 //  - the file is closed and no job is left open.
 // A failed check aborts, so the fuzzer keeps the input.
@@ -16,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,6 +80,43 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
   return d;
 }
 
+bool CommandsThePrinter(char c) { return c == '\x1b' || c == '\x0e' || c == '\x0f'; }
+
+// ESC "&p1X" and the one byte it makes the printer print.
+bool IsTransparentData(const std::string& w) {
+  return w.size() == 6 && w.rfind("\x1b&p1X", 0) == 0;
+}
+
+// One command of the bar macro.
+bool IsMacroCommand(const std::string& w) {
+  static const std::regex kCommand("\x1b(&f[0-9]+[XYS]|&a[0-9]+V|\\*c[0-9]+[AVGP])");
+  return std::regex_match(w, kCommand);
+}
+
+// Every control byte of a page header (but its CR LF) is the byte of a
+// transparent-data command; laid out in columns, with such a byte one column,
+// the header shows its page's label ending in the last column (portrait) or
+// the one before (landscape), a blank before it.
+void CheckHeader(const std::string& w, long long page, int columns, bool landscape) {
+  const std::size_t end = w.size() - 2;
+  if (w.compare(end, 2, "\r\n") != 0) Fail("a page header without its CR LF");
+  std::string shown;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (w.compare(i, 5, "\x1b&p1X") == 0 && i + 5 < end) {
+      i += 5;
+      shown += '#';
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(w[i]);
+    if (byte < 32 || byte == 127) Fail("a control byte in a page header at " + std::to_string(i));
+    shown += w[i];
+  }
+  const std::string label = " Page " + std::to_string(page);
+  const std::size_t labelEnd = static_cast<std::size_t>(columns - (landscape ? 1 : 0));
+  if (shown.size() < labelEnd || shown.compare(labelEnd - label.size(), label.size(), label) != 0)
+    Fail("the label of page " + std::to_string(page) + " not at the end of the line");
+}
+
 int Digits(long long n) {
   int digits = 1;
   while (n >= 10) {
@@ -82,6 +131,14 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
   std::size_t start = 0;
   while (start < writes.size() && writes[start].rfind("  File: ", 0) != 0) ++start;
   if (start == writes.size()) Fail("no page header");
+
+  const std::string spacing = "\x1b&l" + std::to_string(d.settings.linesPerInch) + "D";
+  std::size_t at = 0;
+  while (at < start && writes[at] != spacing) ++at;
+  if (at + 1 >= start ||
+      writes[at + 1] != "\x1b&l" + std::to_string(geometry.linesPerPage) + "F")
+    Fail("no text length of " + std::to_string(geometry.linesPerPage) +
+         " lines after the line spacing");
 
   // The file's bytes that must reach the printer, in order.
   std::string wanted;
@@ -110,11 +167,23 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
     line.clear();
   };
   bool firstHeader = true;
+  long long page = 0;
+  const bool macroResent = d.settings.window && d.settings.printBars;
   for (std::size_t i = start; i < writes.size(); ++i) {
     const std::string& w = writes[i];
+    if (IsTransparentData(w)) {
+      if (!CommandsThePrinter(w[5])) Fail("transparent data for a byte that needs none");
+      if (found < wanted.size() && w[5] == wanted[found]) ++found;
+      line += '#';  // one column
+      continue;
+    }
     if (w.size() == 1 && found < wanted.size() && w[0] == wanted[found]) ++found;
-    if (w.size() > 1 && w[0] == '\x1b') continue;  // the bar macro, sent again
+    if (w.size() > 1 && w[0] == '\x1b') {
+      if (!macroResent || !IsMacroCommand(w)) Fail("a printer command from the text");
+      continue;  // the bar macro, sent again
+    }
     if (w.size() > 1 && w.rfind("  File: ", 0) == 0) {
+      CheckHeader(w, ++page, geometry.columns, d.settings.landscape);
       if (!line.empty()) Fail("a page header in the middle of a line");
       if (!firstHeader) endPage();
       firstHeader = false;
@@ -127,6 +196,8 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
       endPage();
       terminated = 0;
     } else {
+      for (char c : w)
+        if (CommandsThePrinter(c)) Fail("ESC, SO or SI from the text sent as it is");
       line += w;
     }
   }
@@ -152,9 +223,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (harness->files.openReaders != 0) Fail("the file left open");
   if (harness->spooler.completedDocuments != 1) Fail("no completed document");
   const auto& writes = harness->spooler.writes;
-  std::string difference = vorn::reference::FirstDifference(
-      writes, vorn::reference::ExpectedWrites(d.file, d.settings, d.path, moment));
+  const auto expected = vorn::reference::ExpectedWrites(d.file, d.settings, d.path, moment);
+  std::string difference = vorn::reference::FirstDifference(writes, expected);
   if (!difference.empty()) Fail("engine and model differ: " + difference);
+  for (const auto& run : vorn::reference::kBufferedRuns) {
+    std::string bytes;
+    try {
+      bytes = harness->ListBuffered(d.file, d.settings, d.path, moment, run.bufferSize,
+                                    run.chunkSize);
+    } catch (const std::exception& e) {
+      Fail(std::string("the buffered listing failed: ") + e.what());
+    }
+    difference = vorn::reference::FirstByteDifference(bytes, expected);
+    if (!difference.empty())
+      Fail("engine through a buffer of " + std::to_string(run.bufferSize) +
+           " bytes, read pieces of " + std::to_string(run.chunkSize) + ", and model differ: " +
+           difference);
+  }
   CheckInvariants(d, writes);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "buffered_spooler.h"
+
 namespace vorn::reference {
 
 ListingOptions OptionsFor(const Settings& s) {
@@ -33,12 +35,25 @@ void EngineHarness::List(const std::string& input, const Settings& settings,
   VornListProcess(path, options, layout, {printers, spooler, clock, files});
 }
 
+std::string EngineHarness::ListBuffered(const std::string& input, const Settings& settings,
+                                        const std::string& path, const Moment& moment,
+                                        std::size_t bufferSize, std::size_t chunkSize) {
+  testing::MemoryFileOpener pieces;
+  pieces.files[path] = {input, {}, {}};
+  pieces.chunkSize = chunkSize;
+  testing::FixedClock at(moment.year, moment.month, moment.day, moment.hour, moment.minute);
+  testing::BufferedSpooler buffered(bufferSize);
+  ListingOptions options = OptionsFor(settings);
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  VornListProcess(path, options, layout, {printers, buffered, at, pieces});
+  return buffered.bytes;
+}
+
 Moment EngineHarness::Fix(int year, int month, int day, int hour, int minute) {
   testing::FixedClock fixed(year, month, day, hour, minute);
   return {year, month, day, fixed.when.tm_wday, hour, minute};
 }
-
-namespace {
 
 std::string Escaped(const std::string& bytes) {
   std::string out;
@@ -54,7 +69,19 @@ std::string Escaped(const std::string& bytes) {
   return "\"" + out + "\"";
 }
 
-}  // namespace
+std::string FirstByteDifference(const std::string& actual,
+                                const std::vector<std::string>& expected) {
+  std::string joined;
+  for (const auto& w : expected) joined += w;
+  std::size_t i = 0;
+  while (i < actual.size() && i < joined.size() && actual[i] == joined[i]) ++i;
+  if (i == actual.size() && i == joined.size()) return "";
+  const std::size_t from = i >= 24 ? i - 24 : 0;
+  return "first difference at byte " + std::to_string(i) + " of " +
+         std::to_string(actual.size()) + " (expected " + std::to_string(joined.size()) +
+         ")\n  engine " + Escaped(actual.substr(from, 48)) + "\n  model  " +
+         Escaped(joined.substr(from, 48)) + "\n";
+}
 
 std::string FirstDifference(const std::vector<std::string>& actual,
                             const std::vector<std::string>& expected) {

@@ -23,6 +23,13 @@ class EngineHarness {
   void List(const std::string& input, const Settings& settings, const std::string& path,
             const Moment& moment);
 
+  // Lists input again through a spooler with a buffer of bufferSize bytes,
+  // the file read in pieces of chunkSize bytes, so that the formatter's
+  // buffered fast path runs; returns the bytes of the job.
+  std::string ListBuffered(const std::string& input, const Settings& settings,
+                           const std::string& path, const Moment& moment,
+                           std::size_t bufferSize, std::size_t chunkSize);
+
   // A clock reading of the moment, and the moment as the clock has it (with
   // its weekday).
   Moment Fix(int year, int month, int day, int hour, int minute);
@@ -33,9 +40,25 @@ class EngineHarness {
   testing::MemoryFileOpener files;
 };
 
+// Buffer and read sizes for ListBuffered: large and small buffers, whole
+// files and pieces that end inside sixteen-byte blocks, one-byte pieces.
+struct BufferedRun {
+  std::size_t bufferSize, chunkSize;
+};
+inline constexpr BufferedRun kBufferedRuns[] = {
+    {65536, 1 << 20}, {4096, 61}, {133, 4096}, {16, 17}, {1, 1},
+};
+
+// The bytes in double quotes, each one that is not printable as \xNN.
+std::string Escaped(const std::string& bytes);
+
 // Where two write sequences first differ, shown with escapes, or "" when
 // they are equal.
 std::string FirstDifference(const std::vector<std::string>& actual,
                             const std::vector<std::string>& expected);
+
+// The same for the bytes of a buffered job against the writes expected.
+std::string FirstByteDifference(const std::string& actual,
+                                const std::vector<std::string>& expected);
 
 }  // namespace vorn::reference

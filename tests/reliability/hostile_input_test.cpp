@@ -77,6 +77,45 @@ TEST_F(HostileInput, BinaryFilesArePrintedAsBytes) {
   }
 }
 
+// Where the listing holds ESC, SO or SI after the bar macro other than as
+// transparent data (ESC "&p1X" and the byte it carries), or "" when nowhere.
+std::string PrinterCommandAfterTheMacro(const std::string& listing) {
+  const std::size_t macroEnd = listing.find("\x1b&f4X");
+  if (macroEnd == std::string::npos) return "no bar macro";
+  for (std::size_t i = macroEnd + 5; i < listing.size(); ++i) {
+    if (listing.compare(i, 5, "\x1b&p1X") == 0 && i + 5 < listing.size()) {
+      i += 5;  // the byte printed as a character
+      continue;
+    }
+    if (listing[i] == '\x1b' || listing[i] == '\x0e' || listing[i] == '\x0f')
+      return "byte " + std::to_string(static_cast<int>(listing[i])) + " at " + std::to_string(i);
+  }
+  return "";
+}
+
+TEST_F(HostileInput, TextAndNamesNeverBecomePrinterCommands) {
+  struct Case {
+    std::string what, name, content;
+  };
+  const std::string uel = "\x1b%-12345X";
+  const Case cases[] = {
+      {"UEL and PJL", "pjl.txt",
+       uel + "@PJL SET PASSWORD=1\r\n@PJL SET PASSWORD=1\r\n" + uel + "@PJL SET PASSWORD=1\r\n"},
+      {"reset inside a line", "reset.txt", "before\x1b" "Eafter\x1b&l1O landscape?\r\n"},
+      {"SO and SI", "shift.txt", "a\x0e" "secondary font\x0f" "primary\r\n"},
+      {"ESC and a line feed in the name", "\x1b" "E\n.txt", "an ordinary line\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Make(c.name, c.content);
+    fs::remove(dir + "/out.pcl");
+    ChildResult result = Run({"/f:" + c.name, "/o:out.pcl"});
+    EXPECT_EQ(result.status, 0) << c.what << result.out;
+    const std::string listing = ReadFile(dir + "/out.pcl");
+    EXPECT_EQ(listing, ExpectedConsoleListing(c.content, path)) << c.what;
+    EXPECT_EQ(PrinterCommandAfterTheMacro(listing), "") << c.what;
+  }
+}
+
 TEST_F(HostileInput, ThingsThatAreNotRegularFilesAreNotFound) {
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
   fs::create_directory(dir + "/folder");

@@ -18,6 +18,9 @@ const char* const kPaths[] = {
     "/data/an-extremely-long-file-name-that-goes-on-and-on-and-on-past-the-middle-of-"
     "the-header-and-further-past-the-place-where-the-page-label-would-stand-in-a-wide-"
     "landscape-listing.txt",
+    // Names with bytes that would command the printer or break the line.
+    "/tmp/\033E\n\016x\177.txt",
+    "/home/user/\033%-12345X@PJL SET PASSWORD=1/\017\033E-a-reset-in-the-name\r\n.txt",
 };
 const int kPathCount = static_cast<int>(sizeof kPaths / sizeof kPaths[0]);
 

@@ -3,6 +3,7 @@
 // around each wrap point at each page end. Every write must match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "engine_harness.h"
@@ -35,15 +36,18 @@ TEST(ReferenceModel, AgreesWithTheWorkedExamples) {
   Settings window;
   window.window = true;
   auto writes = ExpectedWrites("ab\r\nc", window, "C:\\Projects\\Listing\\Source\\Main.txt", moment);
-  // Preamble (3), macro (6 + 20 bars of 5), header, blank, prefix, a, b,
+  // Preamble (4), macro (6 + 20 bars of 5), header, blank, prefix, a, b,
   // CR LF, prefix, c, macro again.
-  ASSERT_EQ(writes.size(), 3u + 106u + 8u + 106u);
-  const std::string& header = writes[3 + 106];
+  ASSERT_EQ(writes.size(), 4u + 106u + 8u + 106u);
+  EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 4),
+            (std::vector<std::string>{"\x1b" "E", "\x1b&l8D", "\x1b&l80F",
+                                      "\x1b(10U\x1b(s0p16.67H"}));
+  const std::string& header = writes[4 + 106];
   EXPECT_EQ(header.size(), 210u + 2u);
   EXPECT_EQ(header.substr(2, 34), "File: C:\\Projects\\List...\\Main.txt");
   EXPECT_EQ(header.substr(48, 35), DateText(true, moment));
   EXPECT_EQ(header.substr(127, 6), "Page 1");
-  EXPECT_EQ(std::vector<std::string>(writes.begin() + 110, writes.begin() + 117),
+  EXPECT_EQ(std::vector<std::string>(writes.begin() + 111, writes.begin() + 118),
             (std::vector<std::string>{"\r\n", "      1: ", "a", "b", "\r\n", "      2: ", "c"}));
 }
 
@@ -59,10 +63,20 @@ class EngineAgainstModel : public ::testing::Test {
     EXPECT_EQ(harness.files.openReaders, 0);
     EXPECT_EQ(harness.spooler.completedDocuments, 1);
     EXPECT_EQ(harness.spooler.documentName, "VornPrint Job");
-    std::string difference =
-        FirstDifference(harness.spooler.writes, ExpectedWrites(input, s, path, m));
+    const std::vector<std::string> expected = ExpectedWrites(input, s, path, m);
+    std::string difference = FirstDifference(harness.spooler.writes, expected);
+    // The same listing through buffered spoolers, whose text runs take the
+    // formatter's fast path.
+    for (const BufferedRun& run : kBufferedRuns) {
+      if (!difference.empty()) break;
+      difference = FirstByteDifference(
+          harness.ListBuffered(input, s, path, m, run.bufferSize, run.chunkSize), expected);
+      if (!difference.empty())
+        difference = "buffer of " + std::to_string(run.bufferSize) + " bytes, read pieces of " +
+                     std::to_string(run.chunkSize) + ": " + difference;
+    }
     if (difference.empty()) return true;
-    ADD_FAILURE() << what << "\n" << Describe(s) << " path " << path << ", input of "
+    ADD_FAILURE() << what << "\n" << Describe(s) << " path " << Escaped(path) << ", input of "
                   << input.size() << " bytes\n"
                   << difference;
     return false;
@@ -84,9 +98,44 @@ class EngineAgainstModel : public ::testing::Test {
   EngineHarness harness;
 };
 
+// What the engine's listings held, over many: each count says how many of
+// the compared listings reached that part of the formatter.
+struct Reach {
+  int severalPages = 0;
+  int pageBreakInsideAWrap = 0;
+  int formFeeds = 0;
+  int transparentData = 0;
+  int pathsCutForTheLabel = 0;
+
+  void Add(const std::vector<std::string>& writes, const std::string& path) {
+    const std::string indent(12, ' ');
+    int headers = 0;
+    bool breakInWrap = false, formFeed = false, transparent = false;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      const std::string& w = writes[i];
+      if (w.starts_with("  File: ")) {
+        ++headers;
+        if (i + 2 < writes.size() && writes[i + 2] == indent) breakInWrap = true;
+      }
+      formFeed |= w == "\f";
+      transparent |= w.size() == 6 && w.starts_with("\x1b&p1X");
+    }
+    severalPages += headers > 1;
+    pageBreakInsideAWrap += breakInWrap;
+    formFeeds += formFeed;
+    transparentData += transparent;
+    // "..." in front where the shortened path has a head: cut by the header.
+    auto header = std::find_if(writes.begin(), writes.end(),
+                               [](const std::string& w) { return w.starts_with("  File: "); });
+    pathsCutForTheLabel += header != writes.end() && header->starts_with("  File: ...") &&
+                           !ShortenedPath(path).starts_with("...");
+  }
+};
+
 TEST_F(EngineAgainstModel, GeneratedFilesInEveryCombinationOfOptions) {
   Random random(20030305);
   int failures = 0, listings = 0;
+  Reach reach;
   for (int rounds = 0; rounds < 2; ++rounds)
     for (int bits = 0; bits < 256; ++bits)
       for (int barHeight = 1; barHeight <= 6; ++barHeight) {
@@ -106,8 +155,16 @@ TEST_F(EngineAgainstModel, GeneratedFilesInEveryCombinationOfOptions) {
         if (!Agree(input, s, path, RandomMoment(random), "listing " + std::to_string(listings)) &&
             ++failures == 5)
           return;
+        reach.Add(harness.spooler.writes, path);
       }
-  EXPECT_EQ(listings, 2 * 256 * 6);
+  // The comparisons went through every part of the formatter, often (about
+  // half of what this seed reaches; a generator or a loop that stopped
+  // short fails here).
+  EXPECT_GE(reach.severalPages, 400);
+  EXPECT_GE(reach.pageBreakInsideAWrap, 25);
+  EXPECT_GE(reach.formFeeds, 800);
+  EXPECT_GE(reach.transparentData, 1200);
+  EXPECT_GE(reach.pathsCutForTheLabel, 150);
 }
 
 TEST_F(EngineAgainstModel, EveryLineLengthAroundTheWrapsAtEveryPageEnd) {

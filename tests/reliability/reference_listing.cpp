@@ -7,6 +7,8 @@ namespace {
 
 const std::string ESC = "\x1b";
 const std::string CRLF = "\r\n";
+// PCL's transparent print data for one byte: the printer prints it.
+const std::string TRANSPARENT_BYTE = ESC + "&p1X";
 
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
@@ -41,6 +43,15 @@ Page TableRow(bool compressed, bool landscape) {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// A text byte that would command the printer: ESC, SO, SI.
+bool CommandsThePrinter(char c) { return c == 27 || c == 14 || c == 15; }
+
+// A byte of a name that would command the printer or break the header line.
+bool IsControlInName(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
 class Listing {
  public:
   Listing(const Settings& s, const std::string& path, const Moment& moment) : s_(s) {
@@ -53,16 +64,29 @@ class Listing {
     barDots_ = page.barHalfInches * 300 / 2;
 
     // The header: file part at the left, date centred, unless the file part
-    // reaches the date's column; then the date follows it after one blank.
+    // reaches the date's column; then the date follows it after one blank
+    // and must end by column Columns - 11 (portrait) or Columns - 12
+    // (landscape); when it cannot, the path shown is "..." and the end of
+    // the full path, as much as fits.
     std::string filePart = "  File: " + ShortenedPath(path);
     std::string date = DateText(s.window, moment);
+    long long datePos = columns_ / 2 - static_cast<long long>(date.size()) / 2;
+    if (static_cast<long long>(filePart.size()) >= datePos) {
+      long long lastDateColumn = columns_ - (s.landscape ? 12 : 11);
+      long long longest = lastDateColumn - static_cast<long long>(date.size()) - 1;
+      if (longest < 11) longest = 11;  // "  File: ..." at the least
+      if (static_cast<long long>(filePart.size()) > longest) {
+        filePart = "  File: ...";
+        long long keep = longest - static_cast<long long>(filePart.size());
+        filePart += path.substr(path.size() - static_cast<std::size_t>(keep));
+      }
+      datePos = static_cast<long long>(filePart.size()) + 2;
+    }
     std::string line(static_cast<std::size_t>(columns_), ' ');
     line = InsertAt(line, filePart, 1);
-    long long datePos = columns_ / 2 - static_cast<long long>(date.size()) / 2;
-    if (static_cast<long long>(filePart.size()) >= datePos)
-      datePos = static_cast<long long>(filePart.size()) + 2;
     header_ = InsertAt(line, date, datePos);
     dateLastColumn_ = datePos + static_cast<long long>(date.size()) - 1;
+    filePartLength_ = static_cast<long long>(filePart.size());
   }
 
   std::vector<std::string> Run(const std::string& input) {
@@ -120,6 +144,7 @@ class Listing {
     Send(ESC + "E");
     if (s_.landscape) Send(ESC + "&l1O");
     Send(ESC + "&l" + Number(s_.linesPerInch) + "D");
+    Send(ESC + "&l" + Number(linesPerPage_) + "F");  // text length: the whole page
     if (s_.window) {
       std::string font = s_.ibmSymbolSet ? ESC + "(10U" : ESC + "(8U";
       if (s_.linePrinterFont)
@@ -160,7 +185,15 @@ class Listing {
     std::string label = "Page " + Number(page_);
     long long pos = columns_ - static_cast<long long>(label.size()) + (s_.landscape ? 0 : 1);
     if (pos < dateLastColumn_ + 2) pos = dateLastColumn_ + 2;  // never into the date
-    return InsertAt(header_, label, pos);
+    std::string columns = InsertAt(header_, label, pos);
+    // Laid out in columns; then each control byte of the name is wrapped.
+    std::string sent;
+    for (long long k = 0; k < static_cast<long long>(columns.size()); k++) {
+      char c = columns[static_cast<std::size_t>(k)];
+      if (k >= 8 && k < filePartLength_ && IsControlInName(c)) sent += TRANSPARENT_BYTE;
+      sent += c;
+    }
+    return sent;
   }
 
   std::string Prefix() const {
@@ -186,7 +219,10 @@ class Listing {
   }
 
   void TextByte(char c) {
-    Send(std::string(1, c));
+    if (CommandsThePrinter(c))
+      Send(TRANSPARENT_BYTE + c);
+    else
+      Send(std::string(1, c));
     sourceColumn_ = sourceColumn_ + 1;
     column_ = column_ + 1;
     if (column_ == columns_) {
@@ -205,6 +241,7 @@ class Listing {
   int columns_, barHeight_, linePitch_, linesPerPage_, barDots_;
   std::string header_;
   long long dateLastColumn_;
+  long long filePartLength_;
   long long page_ = 0, line_ = 0;
   int column_ = 0, pageLine_ = 0;
   long long sourceColumn_ = 0;

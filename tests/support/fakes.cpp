@@ -30,6 +30,18 @@ FixedClock::FixedClock(int year, int month, int day, int hour, int minute) {
   when.tm_yday = copy.tm_yday;
 }
 
+MovingClock::MovingClock(int year, int month, int day, int hour, int minute) {
+  std::tm start = FixedClock(year, month, day, hour, minute).when;
+  first_ = timegm(&start);
+}
+
+std::tm MovingClock::Now() const {
+  const std::time_t now = first_ + 60 * static_cast<std::time_t>(readings_++);
+  std::tm when{};
+  gmtime_r(&now, &when);
+  return when;
+}
+
 namespace {
 
 class MemoryFileReader final : public FileReader {

@@ -35,6 +35,19 @@ class FixedClock final : public Clock {
   std::tm Now() const override { return when; }
 };
 
+// A clock that moves: every reading is one minute later than the one
+// before, so that a time read twice shows.
+class MovingClock final : public Clock {
+ public:
+  // The first reading: year, month 1-12, day, hour, minute.
+  MovingClock(int year, int month, int day, int hour, int minute);
+  std::tm Now() const override;
+
+ private:
+  std::time_t first_;
+  mutable int readings_ = 0;
+};
+
 // Files held in memory. A file can be made to fail at open, or at the read
 // that would go past failAfter bytes. Reads come in small pieces so that the
 // refill path is exercised.
