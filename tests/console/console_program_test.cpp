@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                 0, false},
         RunCase{{"/p:7", "/p:", "/f:missing"}, "",
                 kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0, false},
+        RunCase{{"/p:4", "/f:missing"}, "",  // as many as there are printers: no index
+                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0, false},
+        RunCase{{"/p:3", "/f:missing"}, "",
+                "Printing on Reject_Raw, printer number 3\r\nfilename: missing\r\n"
+                "Cannot locate missing. Sorry.\r\n",
+                0, false},
         RunCase{{"/p:x", "/p:2", "/f:missing", "/unknown", "plain"}, "",
                 "Printing on Plotter_Raw, printer number 2\r\nfilename: missing\r\n"
                 "Cannot locate missing. Sorry.\r\n",

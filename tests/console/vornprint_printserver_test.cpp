@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
         ServerCase{"p:7 neither index nor name", {"/p:7", "/f:hello.txt"}, "",
                    kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
+        ServerCase{"p:4 as many as there are printers", {"/p:4", "/f:hello.txt"}, "",
+                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
+        ServerCase{"p:3 the last printer", {"/p:3", "/f:absent.txt"}, "",
+                   "Printing on Reject_Raw, printer number 3\r\nfilename: absent.txt\r\n"
+                   "Cannot locate absent.txt. Sorry.\r\n",
+                   0, ""},
         ServerCase{"p:LASER by name", {"/p:LASER", "/f:hello.txt"}, "", kOnLaser + kHelloFound, 0,
                    kOfficeLaser, "cwd/hello.txt"},
         ServerCase{"p:x then p:2", {"/p:x", "/p:2", "/f:hello.txt"}, "",
