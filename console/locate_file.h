@@ -13,8 +13,8 @@ namespace vorn::console {
 struct SearchPlaces {
   std::string programDirectory;  // empty when it cannot be told
   // As getcwd gives it: absolute and without symbolic links; empty when it
-  // cannot be told. It is the process's own current directory wherever a
-  // name through it would be too long for the system (see LocateFile).
+  // cannot be told. A name through it that is too long for the system is
+  // reached through /proc/self/cwd instead, the process's own.
   std::string currentDirectory;
   std::vector<std::string> pathDirectories;  // PATH's entries in order
 
