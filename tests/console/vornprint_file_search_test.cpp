@@ -59,11 +59,14 @@ class FileSearch : public ::testing::Test {
   ScratchDir dir;
 };
 
+const std::string kHere = "b.txt of the current directory\n";
+const std::string kThere = "b.txt beside the link's target\n";
+
 class LinksAndSlashes : public FileSearch, public ::testing::WithParamInterface<SearchCase> {
  protected:
   void SetUp() override {
-    dir.Write("cwd/b.txt", "b.txt of the current directory\n");
-    dir.Write("elsewhere/b.txt", "b.txt beside the link's target\n");
+    dir.Write("cwd/b.txt", kHere);
+    dir.Write("elsewhere/b.txt", kThere);
     dir.MakeDirectory("elsewhere/target");
     dir.MakeDirectory("cwd/sub");
     ASSERT_EQ(::symlink((dir / "elsewhere/target").c_str(), (dir / "cwd/lnk").c_str()), 0);
@@ -71,9 +74,6 @@ class LinksAndSlashes : public FileSearch, public ::testing::WithParamInterface<
 };
 
 TEST_P(LinksAndSlashes, PrintsWhatTheSystemFindsUnderTheName) { Check(GetParam(), dir / "cwd"); }
-
-const std::string kHere = "b.txt of the current directory\n";
-const std::string kThere = "b.txt beside the link's target\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Names, LinksAndSlashes,
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A chain of directories, each name 200 bytes long, whose bottom lies deeper
 // than the system's path limit below top. No path reaches the bottom, so it
-// is made, filled and removed through descriptors.
+// is made and filled through descriptors; the scratch directory's removal
+// takes it away.
 class DeepDirectory {
  public:
   static inline const std::string kLevel = std::string(200, 'd');
@@ -95,16 +96,12 @@ class DeepDirectory {
     folders_.push_back(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (std::size_t length = top.size(); length < PATH_MAX + kLevel.size(); length += 201) {
       if (::mkdirat(folders_.back(), kLevel.c_str(), 0755) != 0) break;
-      folders_.push_back(::openat(folders_.back(), kLevel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      folders_.push_back(
+          ::openat(folders_.back(), kLevel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
   }
   ~DeepDirectory() {
-    for (const auto& [level, name] : files_) ::unlinkat(folders_[level], name.c_str(), 0);
-    for (std::size_t level = folders_.size(); level-- > 1;) {
-      ::close(folders_[level]);
-      ::unlinkat(folders_[level - 1], kLevel.c_str(), AT_REMOVEDIR);
-    }
-    ::close(folders_.front());
+    for (int folder : folders_) ::close(folder);
   }
   DeepDirectory(const DeepDirectory&) = delete;
   DeepDirectory& operator=(const DeepDirectory&) = delete;
@@ -114,9 +111,9 @@ class DeepDirectory {
   int Bottom() const { return folders_.back(); }
   // Writes a file, or makes a directory when bytes is none, at a level.
   bool Put(std::size_t level, const std::string& name, std::optional<std::string> bytes) {
-    files_.emplace_back(level, name);
     if (!bytes) return ::mkdirat(folders_[level], name.c_str(), 0755) == 0;
-    const int fd = ::openat(folders_[level], name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        ::openat(folders_[level], name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     const bool written =
         fd >= 0 && ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size());
     if (fd >= 0) ::close(fd);
@@ -125,7 +122,6 @@ class DeepDirectory {
 
  private:
   std::vector<int> folders_;
-  std::vector<std::pair<std::size_t, std::string>> files_;
 };
 
 // The test's current directory moved to a directory for a while.

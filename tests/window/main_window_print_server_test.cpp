@@ -62,8 +62,8 @@ TEST(MainFormOnPrintServer, PrintsACheckedFileOnTheDefaultPrinter) {
   options.Landscape = true;
   const std::vector<std::string> jobs = server.ReceivedJobs(testing::kAlphaRaw);
   ASSERT_EQ(jobs.size(), before + 1);
-  EXPECT_EQ(jobs.back(), reference::ExpectedJob(text, options, QFile::encodeName(path).toStdString(),
-                                                reference::MomentOf(clock)));
+  const std::string listed = QFile::encodeName(path).toStdString();
+  EXPECT_EQ(jobs.back(), reference::ExpectedJob(text, options, listed, reference::MomentOf(clock)));
   EXPECT_NE(jobs.back().find("line 150 of the listing"), std::string::npos);
 }
 
