@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -11,21 +13,104 @@
 namespace vorn::console {
 namespace {
 
-namespace fs = std::filesystem;
+// Where the kernel lets a process reach its current directory by an
+// absolute name of fixed length, however deep the directory lies.
+constexpr const char* kCurrentDirectoryLink = "/proc/self/cwd";
 
-// base/name, made absolute against the current directory and normalised
-// without looking at the disk.
-std::string FullPath(const std::string& base, const std::string& name,
-                     const std::string& currentDirectory) {
-  fs::path path = fs::path(currentDirectory) / base / name;
-  std::string normal = path.lexically_normal().string();
-  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
+// The parts of a path between its slashes, empty ones included.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+    parts.push_back(path.substr(start, slash - start));
+  parts.push_back(path.substr(start));
+  return parts;
+}
+
+// A name that ends in "/", "/." or "/.." names a directory for the system,
+// whatever its last real component is.
+bool NamesADirectory(const std::string& name) {
+  const std::string last = name.substr(name.rfind('/') + 1);
+  return last.empty() || last == "." || last == "..";
+}
+
+bool IsDirectoryNotLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A path written down component by component from a root, so that the
+// system finds under the text what it would find walking the components.
+class Spelling {
+ public:
+  // root: "" for "/", else an absolute directory name without a final slash,
+  // whose ".." the system takes to its parent.
+  explicit Spelling(std::string root) : root_(std::move(root)) {}
+
+  // Components known to be directories and not links, such as getcwd's:
+  // a ".." after them needs no look at the disk (which may refuse a path
+  // that long).
+  void AddDirectories(const std::vector<std::string>& components) {
+    for (const std::string& component : components)
+      if (!component.empty()) parts_.push_back(component);
+    known_ = parts_.size();
+  }
+
+  void Add(const std::string& component) {
+    if (component.empty() || component == ".") return;
+    if (component == "..") {
+      if (parts_.empty() && root_.empty()) return;  // "/.." is "/"
+      if (!parts_.empty() && parts_.back() != ".." &&
+          (parts_.size() <= known_ || IsDirectoryNotLink(Text()))) {
+        parts_.pop_back();
+        known_ = std::min(known_, parts_.size());
+        return;
+      }
+    }
+    parts_.push_back(component);
+  }
+
+  std::string Text() const {
+    std::string text = root_;
+    for (const std::string& part : parts_) text += "/" + part;
+    return text.empty() ? "/" : text;
+  }
+
+ private:
+  std::string root_;
+  std::vector<std::string> parts_;
+  std::size_t known_ = 0;  // leading parts known to be directories, not links
+};
+
+std::string Spelled(const std::string& root, const std::vector<std::string>& directories,
+                    const std::string& path) {
+  Spelling spelling(root);
+  spelling.AddDirectories(directories);
+  for (const std::string& component : Components(path)) spelling.Add(component);
+  return spelling.Text();
+}
+
+std::optional<std::string> RegularFile(const std::string& path) {
+  if (IsRegularFile(path)) return path;
+  return std::nullopt;
+}
+
+// The regular file at path, a relative path taken from the current
+// directory, under the absolute name the system finds it by: the full path
+// where the system can open that, otherwise the name through the current
+// directory's link.
+std::optional<std::string> FileAt(const std::string& path, const std::string& currentDirectory) {
+  if (path.front() == '/') return RegularFile(Spelled("", {}, path));
+  if (!currentDirectory.empty()) {
+    const std::string full = Spelled("", Components(currentDirectory), path);
+    if (full.size() < PATH_MAX) return RegularFile(full);
+  }
+  return RegularFile(Spelled(kCurrentDirectoryLink, {}, path));
 }
 
 std::vector<std::string> SplitPath(const char* path) {
@@ -46,28 +131,22 @@ SearchPlaces SearchPlaces::OfThisProcess() {
   SearchPlaces places;
   places.programDirectory = ProgramDirectory();
   std::error_code error;
-  places.currentDirectory = fs::current_path(error).string();
+  places.currentDirectory = std::filesystem::current_path(error).string();
   places.pathDirectories = SplitPath(std::getenv("PATH"));
   return places;
 }
 
 std::optional<std::string> LocateFile(const std::string& name, const SearchPlaces& places) {
-  if (name.empty()) return std::nullopt;
-  const std::string& cwd = places.currentDirectory;
-  std::vector<std::string> bases;
-  if (name.find('/') != std::string::npos) {
-    bases.push_back(".");
-  } else {
-    if (!places.programDirectory.empty()) bases.push_back(places.programDirectory);
-    bases.push_back(".");
-    // An empty PATH entry stands for the current directory, as for the shell.
-    for (const std::string& directory : places.pathDirectories)
-      bases.push_back(directory.empty() ? "." : directory);
-  }
-  for (const std::string& base : bases) {
-    std::string candidate = FullPath(base, name, cwd);
-    if (IsRegularFile(candidate)) return candidate;
-  }
+  if (name.empty() || NamesADirectory(name)) return std::nullopt;
+  if (name.find('/') != std::string::npos) return FileAt(name, places.currentDirectory);
+  std::vector<std::string> directories;
+  if (!places.programDirectory.empty()) directories.push_back(places.programDirectory);
+  directories.push_back(".");
+  // An empty PATH entry stands for the current directory, as for the shell.
+  for (const std::string& directory : places.pathDirectories)
+    directories.push_back(directory.empty() ? "." : directory);
+  for (const std::string& directory : directories)
+    if (auto found = FileAt(directory + "/" + name, places.currentDirectory)) return found;
   return std::nullopt;
 }
 

@@ -12,6 +12,9 @@ namespace vorn::console {
 
 struct SearchPlaces {
   std::string programDirectory;  // empty when it cannot be told
+  // As getcwd gives it: absolute and without symbolic links; empty when it
+  // cannot be told. A name through it that is too long for the system is
+  // reached through /proc/self/cwd instead, the process's own.
   std::string currentDirectory;
   std::vector<std::string> pathDirectories;  // PATH's entries in order
 
@@ -19,9 +22,20 @@ struct SearchPlaces {
   static SearchPlaces OfThisProcess();
 };
 
-// The absolute, lexically normalised path of the first regular file of that
-// name (symbolic links kept as named); none when there is no such file.
-// Directories, FIFOs and devices of the name are passed over.
+// The absolute path of the first regular file of that name, spelled so that
+// the system finds that same file under it; none when there is no such file.
+// Directories, FIFOs and devices of the name are passed over, and so is a
+// name that ends in "/", "/." or "/..", which the system takes as a
+// directory.
+//
+// The path drops "." and doubled slashes, and drops ".." together with the
+// component before it only where that component is a directory and not a
+// symbolic link: after a link the system's ".." leaves the link's target, so
+// there ".." stays. Links are kept as named.
+//
+// A file in or below the current directory whose absolute path is too long
+// for the system to open (a current directory deeper than PATH_MAX) is named
+// through /proc/self/cwd, the one absolute name of it that the system opens.
 std::optional<std::string> LocateFile(const std::string& name, const SearchPlaces& places);
 
 }  // namespace vorn::console

@@ -55,6 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{{"/f:1", "/p:zeta", "/land"}, 3}, Choice{{"/px:office"}, std::nullopt},
         Choice{{"/p:_laser"}, 1}, Choice{{"/p:room7_raw"}, 2}));
 
+// The last index is a number; the count, one past it, is only text.
+TEST(ChoosePrinterAtTheEndOfTheList, TakesTheCountAsPartOfAName) {
+  vorn::testing::FixedPrinterList printers{{"Alpha_Raw", "Lab3_Raw", "Zeta"}, 0};
+  struct Case {
+    Parameters parameters;
+    int index;
+  };
+  const Case cases[] = {{{"/p:2"}, 2}, {{"/p:3"}, 1}, {{"/p:0x3"}, 0}, {{"/p:4"}, 0}};
+  for (const Case& c : cases) {
+    std::optional<PrinterChoice> chosen =
+        ChoosePrinter(c.parameters, printers, PrinterChoice{0, "Alpha_Raw"});
+    ASSERT_TRUE(chosen.has_value()) << Describe(c.parameters);
+    EXPECT_EQ(chosen->index, c.index) << Describe(c.parameters);
+    EXPECT_EQ(chosen->name, printers.names[static_cast<std::size_t>(c.index)]);
+  }
+}
+
 TEST(ChoosePrinterNoDefault, StaysUnchosenWhenNothingSelects) {
   vorn::testing::FixedPrinterList printers{{"Alpha_Raw", "Office_Laser"}, -1};
   EXPECT_FALSE(ChoosePrinter({"/p:plotter", "/p:5"}, printers, std::nullopt).has_value());

@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "console_rig.h"
-#include "show_usage.h"
+#include "usage_text.h"
 
 namespace vorn::console {
 namespace {
 
 using vorn::testing::ConsoleRig;
 using vorn::testing::kBanner;
+using vorn::testing::kUsageText;
 using vorn::testing::MaskAddress;
 using vorn::testing::ReadWholeFile;
 
@@ -35,12 +35,6 @@ std::string Entries(const std::string& directory) {
   std::string listing;
   for (const std::string& name : names) listing += name + " ";
   return listing;
-}
-
-std::string UsageText() {
-  std::ostringstream out;
-  ShowUsage(out);
-  return out.str();
 }
 
 std::string Describe(const Parameters& parameters) {
@@ -99,16 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n"
                 "\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n",
                 0, false},
-        RunCase{{"/help", "/f:hello.txt"}, "", UsageText(), 0, false},
-        RunCase{{"/H"}, "", UsageText(), 0, false}, RunCase{{"-h"}, "", UsageText(), 0, false},
-        RunCase{{"/-h"}, "", UsageText(), 0, false}, RunCase{{"--HELP"}, "", UsageText(), 0, false},
-        RunCase{{"-Help"}, "", UsageText(), 0, false},
+        RunCase{{"/help", "/f:hello.txt"}, "", kUsageText, 0, false},
+        RunCase{{"/H"}, "", kUsageText, 0, false}, RunCase{{"-h"}, "", kUsageText, 0, false},
+        RunCase{{"/-h"}, "", kUsageText, 0, false}, RunCase{{"--HELP"}, "", kUsageText, 0, false},
+        RunCase{{"-Help"}, "", kUsageText, 0, false},
         RunCase{{"/p:LASER", "/f:missing"}, "",
                 "Printing on Office_Laser, printer number 1\r\nfilename: missing\r\n"
                 "Cannot locate missing. Sorry.\r\n",
                 0, false},
         RunCase{{"/p:7", "/p:", "/f:missing"}, "",
                 kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0, false},
+        RunCase{{"/p:4", "/f:missing"}, "",  // as many as there are printers: no index
+                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0, false},
+        RunCase{{"/p:3", "/f:missing"}, "",
+                "Printing on Reject_Raw, printer number 3\r\nfilename: missing\r\n"
+                "Cannot locate missing. Sorry.\r\n",
+                0, false},
         RunCase{{"/p:x", "/p:2", "/f:missing", "/unknown", "plain"}, "",
                 "Printing on Plotter_Raw, printer number 2\r\nfilename: missing\r\n"
                 "Cannot locate missing. Sorry.\r\n",
@@ -178,7 +178,7 @@ TEST(NoDefaultPrinter, OnlyARunThatNeedsAPrinterAndChoosesNoneFails) {
        kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0},
       {{"/listprinters"},
        "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n", 0},
-      {{"/help"}, UsageText(), 0},
+      {{"/help"}, kUsageText, 0},
   };
   for (const Case& c : cases) {
     ConsoleRig rig;

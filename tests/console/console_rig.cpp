@@ -3,7 +3,7 @@
 #include <regex>
 #include <sstream>
 
-#include "formatter.h"
+#include "engine_harness.h"
 
 namespace vorn::testing {
 
@@ -35,13 +35,9 @@ ConsoleResult ConsoleRig::Run(const console::Parameters& parameters, const std::
   return result;
 }
 
-std::string ConsoleRig::ExpectedListing(const std::string& path, ListingOptions options) const {
-  RecordingSpooler printer;
-  PosixFileOpener reader;
-  PageLayout layout;
-  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
-  VornListProcess(path, options, layout, ListingPlatform{printers, printer, clock, reader});
-  return printer.Bytes();
+std::string ConsoleRig::ExpectedListing(const std::string& path,
+                                       const ListingOptions& options) const {
+  return reference::ExpectedJob(ReadWholeFile(path), options, path, reference::MomentOf(clock));
 }
 
 std::string MaskAddress(const std::string& out) {

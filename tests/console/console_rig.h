@@ -33,9 +33,10 @@ class ConsoleRig {
 
   ConsoleResult Run(const console::Parameters& parameters, const std::string& input = "");
 
-  // What the engine itself sends to a printer for this file and these
-  // options: the bytes a run with the matching switches must produce.
-  std::string ExpectedListing(const std::string& path, ListingOptions options) const;
+  // What the reference model says a printer gets for the file at path with
+  // these options at the rig's time: the bytes a run with the matching
+  // switches must produce.
+  std::string ExpectedListing(const std::string& path, const ListingOptions& options) const;
 };
 
 // The report's eight upper-case hexadecimal digits replaced by "########";

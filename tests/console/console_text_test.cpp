@@ -1,5 +1,4 @@
-// The fixed texts: the usage text's shape, the printer list, the error
-// report.
+// The fixed texts: the usage text, the printer list, the error report.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "fakes.h"
 #include "list_printers.h"
 #include "show_usage.h"
+#include "usage_text.h"
 #include "vorn_error.h"
 
 namespace vorn::console {
@@ -25,10 +25,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
+TEST(ShowUsage, WritesThePinnedText) {
   std::ostringstream out;
   ShowUsage(out);
-  const std::vector<std::string> lines = SplitLines(out.str());
+  EXPECT_EQ(out.str(), vorn::testing::kUsageText);
+}
+
+// The pinned text itself: 31 lines, lone line feeds where the blank lines are.
+TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
+  const std::vector<std::string> lines = SplitLines(vorn::testing::kUsageText);
   ASSERT_EQ(lines.size(), 31u);
   const std::vector<std::size_t> blank = {1, 5, 8, 11, 14, 19, 22, 27};  // 1-based
   for (std::size_t number = 1; number <= lines.size(); ++number) {

@@ -1,6 +1,7 @@
 // LocateFile: a name with "/" is a path from the current directory; any
 // other name is looked for in the program's directory, the current
-// directory, then PATH, and only a regular file counts.
+// directory, then PATH, and only a regular file counts. The path found names
+// the file the system finds under it: ".." stays after a symbolic link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ struct Lookup {
   std::string foundBelow;
 };
 
+void PrintTo(const Lookup& lookup, std::ostream* os) { *os << "\"" << lookup.name << "\""; }
+
 class LocateFileTest : public ::testing::TestWithParam<Lookup> {
  protected:
   void SetUp() override {
@@ -43,6 +46,12 @@ class LocateFileTest : public ::testing::TestWithParam<Lookup> {
     dir.MakeDirectory("path1/dir-first");
     ASSERT_EQ(::mkfifo((dir / "cwd/fifo-first").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("in-cwd", (dir / "cwd/link").c_str()), 0);
+    // lnk/.. is elsewhere for the system, cwd for the text.
+    dir.Write("elsewhere/b.txt", "e");
+    dir.Write("elsewhere/deeper/b.txt", "d");
+    dir.MakeDirectory("elsewhere/deeper/sub");
+    dir.Write("cwd/b.txt", "c");
+    ASSERT_EQ(::symlink((dir / "elsewhere/deeper").c_str(), (dir / "cwd/lnk").c_str()), 0);
     places.programDirectory = dir / "program";
     places.currentDirectory = dir / "cwd";
     places.pathDirectories = {dir / "path1", "", dir / "path2", "rel"};
@@ -81,11 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"sub/nested-in-path", ""},          // a path is not searched for
         Lookup{"./in-program", ""},
         Lookup{"IN-CWD", ""},                      // names are case-sensitive
-        Lookup{"missing", ""}, Lookup{"", ""}, Lookup{"sub", ""}));
+        Lookup{"missing", ""}, Lookup{"", ""}, Lookup{"sub", ""},
+        Lookup{"lnk/../b.txt", "cwd/lnk/../b.txt"},  // ".." after a link stays
+        Lookup{"lnk/./../b.txt", "cwd/lnk/../b.txt"},
+        Lookup{"sub/../lnk/../b.txt", "cwd/lnk/../b.txt"},
+        Lookup{"lnk/../../cwd/in-cwd", "cwd/lnk/../../cwd/in-cwd"},  // so does the next
+        Lookup{"lnk/sub/../b.txt", "cwd/lnk/b.txt"},  // a directory below a link
+        Lookup{"missing/../in-cwd", ""},  // the system finds no "missing"
+        Lookup{"in-cwd/../in-cwd", ""},   // nor a directory in a file
+        Lookup{"in-cwd/", ""}, Lookup{"in-cwd/.", ""}, Lookup{"link/", ""},
+        Lookup{"sub/nested//", ""}, Lookup{"sub/..", ""}));
 
 TEST_F(LocateFileTest, TakesAnAbsoluteNameAsItIs) {
   EXPECT_EQ(LocateFile(dir / "path2//sub/./nested-in-path", places),
             dir / "path2/sub/nested-in-path");
+  EXPECT_EQ(LocateFile("/../.." + dir / "cwd/lnk/../b.txt", places), dir / "cwd/lnk/../b.txt");
+  EXPECT_EQ(LocateFile(dir / "cwd/b.txt/", places), std::nullopt);
   EXPECT_EQ(LocateFile(dir / "path2/missing", places), std::nullopt);
 }
 

@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "console_rig.h"
 #include "print_server.h"
-#include "show_usage.h"
+#include "usage_text.h"
 #include "vornprint_runner.h"
 
 namespace vorn::testing {
@@ -26,12 +25,6 @@ std::string Expand(std::string text, const std::string& dir) {
   for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
     text.replace(at, 5, dir);
   return text;
-}
-
-std::string UsageText() {
-  std::ostringstream out;
-  console::ShowUsage(out);
-  return out.str();
 }
 
 void Defaults(ListingOptions&) {}
@@ -112,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n"
                    "\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n",
                    0, ""},
-        ServerCase{"help before the file", {"/help", "/f:hello.txt"}, "", UsageText(), 0, ""},
-        ServerCase{"help in any case", {"--HELP"}, "", UsageText(), 0, ""},
+        ServerCase{"help before the file", {"/help", "/f:hello.txt"}, "", kUsageText, 0, ""},
+        ServerCase{"help in any case", {"--HELP"}, "", kUsageText, 0, ""},
         ServerCase{"every switch in any case",
                    {"/LAND", "-Full", "/noIBM", "-6dpi", "/Lines", "/COLOR", "/f:hello.txt"}, "",
                    kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt",
@@ -135,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
         ServerCase{"p:7 neither index nor name", {"/p:7", "/f:hello.txt"}, "",
                    kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
+        ServerCase{"p:4 as many as there are printers", {"/p:4", "/f:hello.txt"}, "",
+                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
+        ServerCase{"p:3 the last printer", {"/p:3", "/f:absent.txt"}, "",
+                   "Printing on Reject_Raw, printer number 3\r\nfilename: absent.txt\r\n"
+                   "Cannot locate absent.txt. Sorry.\r\n",
+                   0, ""},
         ServerCase{"p:LASER by name", {"/p:LASER", "/f:hello.txt"}, "", kOnLaser + kHelloFound, 0,
                    kOfficeLaser, "cwd/hello.txt"},
         ServerCase{"p:x then p:2", {"/p:x", "/p:2", "/f:hello.txt"}, "",

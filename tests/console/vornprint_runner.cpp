@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine_harness.h"
 #include "fakes.h"
-#include "formatter.h"
-#include "recording_spooler.h"
+#include "scratch_dir.h"
 
 namespace vorn::testing {
 namespace {
@@ -36,15 +36,13 @@ ChildResult RunVornPrintProgram(const VornPrintCall& call, const std::string& in
   return RunChild(FixedTimeRun(call), input);
 }
 
-std::string ExpectedListing(const std::string& path, ListingOptions options) {
-  FixedPrinterList printers({"printer"}, 0);
-  RecordingSpooler printer;
-  PosixFileOpener files;
-  FixedClock clock = FixedTime();
-  PageLayout layout;
-  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
-  VornListProcess(path, options, layout, ListingPlatform{printers, printer, clock, files});
-  return printer.Bytes();
+std::string ExpectedListing(const std::string& path, const ListingOptions& options) {
+  return ExpectedListingOf(ReadWholeFile(path), path, options);
+}
+
+std::string ExpectedListingOf(const std::string& text, const std::string& path,
+                              const ListingOptions& options) {
+  return reference::ExpectedJob(text, options, path, reference::MomentOf(FixedTime()));
 }
 
 }  // namespace vorn::testing

@@ -29,7 +29,10 @@ ChildRun FixedTimeRun(const VornPrintCall& call);
 ChildResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input = "");
 
 // What a printer receives for the file at path with these options, printed
-// at the fixed time: the engine's own listing.
-std::string ExpectedListing(const std::string& path, ListingOptions options);
+// at the fixed time, as the reference model has it.
+std::string ExpectedListing(const std::string& path, const ListingOptions& options);
+// The same for a file whose text is given, listed under the name path.
+std::string ExpectedListingOf(const std::string& text, const std::string& path,
+                              const ListingOptions& options);
 
 }  // namespace vorn::testing

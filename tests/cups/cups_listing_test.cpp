@@ -1,6 +1,6 @@
 // Listings printed through the test print server: what the printer receives
-// is, byte for byte, what the engine wrote (as the recording spooler keeps
-// it for the same input), and a listing that fails leaves nothing behind.
+// is, byte for byte, the listing the reference model expects for the file,
+// and a listing that fails leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -9,10 +9,11 @@
 #include "cups_printer_list.h"
 #include "cups_spooler.h"
 #include "cups_test_support.h"
+#include "engine_harness.h"
 #include "fakes.h"
 #include "formatter.h"
 #include "print_server.h"
-#include "recording_spooler.h"
+#include "scratch_dir.h"
 #include "uprnraw.h"
 #include "vorn_error.h"
 
@@ -22,7 +23,7 @@ namespace {
 using testing::FixedClock;
 using testing::kJobTimeout;
 using testing::MemoryFileOpener;
-using testing::RecordingSpooler;
+using testing::ReadWholeFile;
 using testing::ScratchDir;
 using testing::ServerJob;
 using testing::TestPrintServer;
@@ -69,20 +70,14 @@ class CupsListingTest : public ::testing::Test {
     VornListProcess(path, options, layout, {CupsPrinters(), spooler, clock, files});
   }
 
-  // The bytes the engine writes for the file, as the recording spooler
-  // keeps them.
-  std::string Recorded(const std::string& path, const ListingOptions& options) {
-    RecordingSpooler recording;
-    List(path, options, recording, posixFiles);
-    return recording.Bytes();
-  }
-
   // Prints the file on queue through CUPS and checks that the printer
-  // received exactly the recorded bytes, as one new job.
-  void ExpectPrintedAsRecorded(const std::string& path, ListingOptions options,
+  // received exactly the listing the reference model expects, as one new
+  // job.
+  void ExpectPrintedAsModelled(const std::string& path, ListingOptions options,
                                const std::string& queue) {
     options.PrinterIndex = IndexOf(queue);
-    std::string expected = Recorded(path, options);
+    const std::string expected =
+        reference::ExpectedJob(ReadWholeFile(path), options, path, reference::MomentOf(clock));
     std::size_t before = server.ReceivedJobCount(queue);
     List(path, options, cups, posixFiles);
     ASSERT_TRUE(server.WaitForJobCount(queue, before + 1, kJobTimeout)) << queue;
@@ -99,7 +94,7 @@ class CupsListingTest : public ::testing::Test {
   CupsSpooler cups;
 };
 
-TEST_F(CupsListingTest, ArrivesAtThePrinterAsRecordedUnderTheJobName) {
+TEST_F(CupsListingTest, ArrivesAtThePrinterAsModelledUnderTheJobName) {
   ScratchDir dir;
   std::string path = dir.Write("sample.txt", SampleText());
   struct Case {
@@ -118,7 +113,7 @@ TEST_F(CupsListingTest, ArrivesAtThePrinterAsRecordedUnderTheJobName) {
     options.Variant = c.variant;
     options.Landscape = c.landscape;
     options.Compressed = c.compressed;
-    ExpectPrintedAsRecorded(path, options, c.queue);
+    ExpectPrintedAsModelled(path, options, c.queue);
     std::vector<ServerJob> finished = server.FinishedJobs();
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished.back().queue, c.queue);
@@ -159,7 +154,7 @@ TEST_F(CupsListingTest, FailedListingLeavesNoJobAndTheNextListingPrints) {
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished.back().state, "canceled") << c.path;
 
-    ExpectPrintedAsRecorded(good, options, queue);
+    ExpectPrintedAsModelled(good, options, queue);
     EXPECT_EQ(server.ReceivedJobCount(queue), before + 1) << c.path;
   }
 }

@@ -21,6 +21,34 @@ ListingOptions OptionsFor(const Settings& s) {
   return o;
 }
 
+Settings SettingsFor(const ListingOptions& o) {
+  Settings s;
+  s.window = o.Variant == ListingVariant::Window;
+  s.landscape = o.Landscape;
+  s.compressed = o.Compressed;
+  s.linesPerInch = o.LinesPerInch;
+  s.ibmSymbolSet = o.IbmSymbolSet;
+  s.linePrinterFont = o.LinePrinterFont;
+  s.barHeight = o.BarHeight;
+  s.color = o.Color;
+  s.printBars = o.PrintBars;
+  return s;
+}
+
+Moment MomentOf(const testing::FixedClock& clock) {
+  const std::tm& when = clock.when;
+  return {when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_wday, when.tm_hour,
+          when.tm_min};
+}
+
+std::string ExpectedJob(const std::string& input, const ListingOptions& options,
+                        const std::string& path, const Moment& moment) {
+  std::string job;
+  for (const std::string& write : ExpectedWrites(input, SettingsFor(options), path, moment))
+    job += write;
+  return job;
+}
+
 EngineHarness::EngineHarness() { files.chunkSize = 61; }
 
 void EngineHarness::List(const std::string& input, const Settings& settings,

@@ -13,6 +13,17 @@
 namespace vorn::reference {
 
 ListingOptions OptionsFor(const Settings& settings);
+// The other way round, for tests that hold the engine's options; the printer
+// index has no place in the model.
+Settings SettingsFor(const ListingOptions& options);
+// The moment a fixed clock shows, with its weekday.
+Moment MomentOf(const testing::FixedClock& clock);
+
+// The whole job the model expects for input listed as the file at path with
+// these options at that moment: what a printer, or an output file, must
+// receive.
+std::string ExpectedJob(const std::string& input, const ListingOptions& options,
+                        const std::string& path, const Moment& moment);
 
 class EngineHarness {
  public:

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "RTavPrintDef.h"
-#include "formatter.h"
+#include "engine_harness.h"
 
 namespace vorn::testing {
 
@@ -32,10 +32,8 @@ void FormRig::ChoosePrinter(int index) {
   emit form->PrinterDefinition->activated(index);
 }
 
-std::string FormRig::EngineBytes(const std::string& path, ListingOptions options, PageLayout layout) {
-  RecordingSpooler direct;
-  VornListProcess(path, options, layout, ListingPlatform{printers.list, direct, clock, files});
-  return direct.Bytes();
+std::string FormRig::ExpectedListing(const std::string& path, const ListingOptions& options) {
+  return reference::ExpectedJob(files.files[path].bytes, options, path, reference::MomentOf(clock));
 }
 
 }  // namespace vorn::testing

@@ -31,9 +31,9 @@ class FormRig {
   void Add(const std::vector<std::string>& paths);
   // Chooses the printer at index as the user would.
   void ChoosePrinter(int index);
-  // The bytes the engine makes of path with these options and layout
-  // fields, on the same printers, files and clock.
-  std::string EngineBytes(const std::string& path, ListingOptions options, PageLayout layout);
+  // The listing the reference model expects of the file at path (in files)
+  // with these options, at the clock's time.
+  std::string ExpectedListing(const std::string& path, const ListingOptions& options);
 
   FixedPrinters printers;
   RecordingSpooler spooler;

@@ -1,5 +1,6 @@
 // The window program prints a real file through the test print server: the
-// default printer's queue receives the listing the engine makes of it.
+// default printer's queue receives the listing the reference model expects
+// of it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,13 +14,13 @@
 #include "cups_device_capabilities.h"
 #include "cups_printer_list.h"
 #include "cups_spooler.h"
+#include "engine_harness.h"
 #include "fakes.h"
 #include "form_rig.h"
 #include "file_drop.h"
 #include "formatter.h"
 #include "modal_answerer.h"
 #include "print_server.h"
-#include "recording_spooler.h"
 #include "snapshot_printer.h"
 
 namespace vorn {
@@ -30,11 +31,11 @@ TEST(MainFormOnPrintServer, PrintsACheckedFileOnTheDefaultPrinter) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.path() + "/listing.txt";
+  std::string text;
+  for (int line = 1; line <= 150; ++line) text += "line " + std::to_string(line) + " of the listing\r\n";
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    std::string text;
-    for (int line = 1; line <= 150; ++line) text += "line " + std::to_string(line) + " of the listing\r\n";
     file.write(text.data(), static_cast<qint64>(text.size()));
   }
   const std::size_t before = server.ReceivedJobCount(testing::kAlphaRaw);
@@ -59,14 +60,10 @@ TEST(MainFormOnPrintServer, PrintsACheckedFileOnTheDefaultPrinter) {
   options.Variant = ListingVariant::Window;
   options.PrinterIndex = printers.DefaultIndex();
   options.Landscape = true;
-  PageLayout layout;
-  FillLayoutFromTable(true, true, layout);
-  testing::RecordingSpooler expected;
-  VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
-                  ListingPlatform{printers, expected, clock, files});
   const std::vector<std::string> jobs = server.ReceivedJobs(testing::kAlphaRaw);
   ASSERT_EQ(jobs.size(), before + 1);
-  EXPECT_EQ(jobs.back(), expected.Bytes());
+  const std::string listed = QFile::encodeName(path).toStdString();
+  EXPECT_EQ(jobs.back(), reference::ExpectedJob(text, options, listed, reference::MomentOf(clock)));
   EXPECT_NE(jobs.back().find("line 150 of the listing"), std::string::npos);
 }
 

@@ -269,8 +269,6 @@ TEST(MainForm, PrintBarsDisablesTheBarHeightAndLeavesTheBarsOut) {
   ListingOptions expected;
   expected.Variant = ListingVariant::Window;
   expected.PrinterIndex = 1;
-  PageLayout layout;
-  FillLayoutFromTable(true, false, layout);
 
   for (const bool bars : {false, true, false}) {
     SCOPED_TRACE(bars);
@@ -279,34 +277,33 @@ TEST(MainForm, PrintBarsDisablesTheBarHeightAndLeavesTheBarsOut) {
     rig.spooler.Reset();
     form.actPrint->trigger();
     expected.PrintBars = bars;
-    EXPECT_EQ(rig.spooler.Bytes(), rig.EngineBytes("/d/a.txt", expected, layout));
+    EXPECT_EQ(rig.spooler.Bytes(), rig.ExpectedListing("/d/a.txt", expected));
   }
   expected.PrintBars = true;
-  EXPECT_NE(rig.EngineBytes("/d/a.txt", expected, layout), rig.spooler.Bytes());
+  EXPECT_NE(rig.ExpectedListing("/d/a.txt", expected), rig.spooler.Bytes());
 }
 
 // What the engine receives is what the controls say: each case's listing
-// is byte for byte the engine's own listing with the expected options.
+// is byte for byte the reference model's listing with the expected options,
+// on the layout that the table gives for them.
 TEST(MainForm, TheControlsMakeTheListingOptionsAndLayout) {
   struct Case {
     const char* name;
     std::function<void(TfrmMain&)> set;
     std::function<void(ListingOptions&)> expect;
-    bool compressed;
-    bool landscape;
   };
   const std::vector<Case> cases = {
-      {"as started", [](TfrmMain&) {}, [](ListingOptions&) {}, true, false},
+      {"as started", [](TfrmMain&) {}, [](ListingOptions&) {}},
       {"landscape", [](TfrmMain& f) { f.ckLandscape->click(); },
-       [](ListingOptions& o) { o.Landscape = true; }, true, true},
+       [](ListingOptions& o) { o.Landscape = true; }},
       {"line printer", [](TfrmMain& f) { f.ckLinePrinter->click(); },
-       [](ListingOptions& o) { o.LinePrinterFont = true; }, true, false},
+       [](ListingOptions& o) { o.LinePrinterFont = true; }},
       {"full pitch forces Courier",
        [](TfrmMain& f) {
          f.ckLinePrinter->click();
          f.ckCompressed->click();
        },
-       [](ListingOptions& o) { o.Compressed = false; }, false, false},
+       [](ListingOptions& o) { o.Compressed = false; }},
       {"full pitch landscape",
        [](TfrmMain& f) {
          f.ckCompressed->click();
@@ -315,8 +312,7 @@ TEST(MainForm, TheControlsMakeTheListingOptionsAndLayout) {
        [](ListingOptions& o) {
          o.Compressed = false;
          o.Landscape = true;
-       },
-       false, true},
+       }},
       {"6 lpi, printer's symbol set",
        [](TfrmMain& f) {
          f.ck6lpi->click();
@@ -325,11 +321,10 @@ TEST(MainForm, TheControlsMakeTheListingOptionsAndLayout) {
        [](ListingOptions& o) {
          o.LinesPerInch = 6;
          o.IbmSymbolSet = false;
-       },
-       true, false},
+       }},
       {"bar height 5", [](TfrmMain& f) { f.spinBarHeight->setValue(5); },
-       [](ListingOptions& o) { o.BarHeight = 5; }, true, false},
-      {"third printer", [](TfrmMain&) {}, [](ListingOptions& o) { o.PrinterIndex = 2; }, true, false},
+       [](ListingOptions& o) { o.BarHeight = 5; }},
+      {"third printer", [](TfrmMain&) {}, [](ListingOptions& o) { o.PrinterIndex = 2; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,12 +341,10 @@ TEST(MainForm, TheControlsMakeTheListingOptionsAndLayout) {
     if (!expected.Compressed) {
       EXPECT_TRUE(form.ckCourier->isChecked());
     }
-    PageLayout layout;
-    FillLayoutFromTable(c.compressed, c.landscape, layout);
     form.actPrint->trigger();
     ASSERT_TRUE(rig.answerer.boxes.empty()) << rig.answerer.boxes[0].text.toStdString();
     EXPECT_EQ(rig.spooler.printerName, rig.printers.list.Name(expected.PrinterIndex));
-    EXPECT_EQ(rig.spooler.Bytes(), rig.EngineBytes("/src/unit.pas", expected, layout));
+    EXPECT_EQ(rig.spooler.Bytes(), rig.ExpectedListing("/src/unit.pas", expected));
     EXPECT_EQ(form.LinesPerInch(), expected.LinesPerInch);
   }
 }
