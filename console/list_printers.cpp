@@ -7,6 +7,7 @@
 namespace vorn::console {
 
 void ListPrinters(std::ostream& out, const PrinterList& printers) {
+  printers.RaiseReadError();
   WriteLine(out, "Legal printers are as follows:");
   for (int i = 0; i < printers.Count(); ++i)
     WriteLine(out, "\t" + std::to_string(i) + "\t" + printers.Name(i));

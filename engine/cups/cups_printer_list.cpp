@@ -15,13 +15,15 @@ std::string LpstatName(const cups_dest_t& dest) {
 }  // namespace
 
 CupsPrinterList::CupsPrinterList() {
-  HttpConnection http = ConnectToPrintServer(readError_);
+  PrintServerConnection http = ConnectToPrintServer(readError_);
   if (!http) return;
   cups_dest_t* dests = nullptr;
   int count = Cups().cupsGetDests2(http.get(), &dests);
-  // A server without printers answers "not found"; that is an empty list.
-  if (count == 0 && Cups().cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
-      Cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+  if (http.TimedOut()) {
+    readError_ = SilentServerMessage();
+  } else if (count == 0 && Cups().cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE &&
+             Cups().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    // A server without printers answers "not found"; that is an empty list.
     readError_ = UnreachableServerMessage(Cups().cupsLastErrorString());
   }
   for (int i = 0; i < count; ++i) {
@@ -37,8 +39,12 @@ std::string CupsPrinterList::Name(int index) const {
   return names_[static_cast<std::size_t>(index)];
 }
 
-int CupsPrinterList::DefaultIndex() const {
+void CupsPrinterList::RaiseReadError() const {
   if (!readError_.empty()) RaisePrinterError(readError_);
+}
+
+int CupsPrinterList::DefaultIndex() const {
+  RaiseReadError();
   if (defaultIndex_ < 0) RaisePrinterError("There is no default printer currently selected");
   return defaultIndex_;
 }

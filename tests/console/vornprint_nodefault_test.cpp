@@ -79,8 +79,8 @@ TEST_F(NoDefaultServer, ReportsAnUnreachableServerOnlyWhenAPrinterIsNeeded) {
   EXPECT_EQ(refused.status, 1);
 
   ChildResult listed = Run({"/listprinters"}, {nowhere});
-  EXPECT_EQ(listed.out, kBanner + "Legal printers are as follows:\r\n");
-  EXPECT_EQ(listed.status, 0);
+  EXPECT_TRUE(std::regex_match(listed.out, report)) << listed.out;
+  EXPECT_EQ(listed.status, 1);
 
   ChildResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"}, {nowhere});
   EXPECT_EQ(toFile.status, 0);
