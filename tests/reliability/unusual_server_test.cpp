@@ -1,6 +1,7 @@
-// The console program against a print server that accepts connections and
-// never answers: the wait is bounded, the reason true, the printer list an
-// error.
+// The console program against print servers that no cupsd is: one that
+// accepts connections and never answers (the wait is bounded, the reason
+// true, the printer list an error), and one whose printer names hold
+// control characters (the terminal shows them as "?").
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,6 +41,32 @@ TEST(UnusualPrintServer, ASilentServerIsGivenUpAfterThirtySeconds) {
   EXPECT_TRUE(IsErrorReport(result.out.substr(kBanner.size()), "EPrinter",
                             "Cannot reach the print server " + silent.Address() + ": timed out"))
       << result.out;
+}
+
+TEST(UnusualPrintServer, ControlCharactersInPrinterNamesAreShownAsQuestionMarks) {
+  // The server's default first; CUPS lists them sorted by name.
+  testing::ScriptedPrintServer server(
+      {{"Esc\x1b]0;title\aPrinter", "Line\r\nForged: yes", "Del\x7f"}, false});
+  struct Case {
+    std::vector<std::string> parameters;
+    std::string out;  // after the banner
+  };
+  const Case cases[] = {
+      {{"/listprinters"},
+       "Legal printers are as follows:\r\n\t0\tDel?\r\n\t1\tEsc?]0;title?Printer\r\n"
+       "\t2\tLine??Forged: yes\r\n"},
+      {{"/f:missing.txt"},
+       "Printing on Esc?]0;title?Printer, printer number 1\r\nfilename: missing.txt\r\n"
+       "Cannot locate missing.txt. Sorry.\r\n"},
+      {{"/p:forged", "/f:missing.txt"},
+       "Printing on Line??Forged: yes, printer number 2\r\nfilename: missing.txt\r\n"
+       "Cannot locate missing.txt. Sorry.\r\n"},
+  };
+  for (const Case& c : cases) {
+    ChildResult result = RunAgainst(server.Address(), c.parameters);
+    EXPECT_EQ(result.status, 0) << c.parameters[0];
+    EXPECT_EQ(result.out, kBanner + c.out);
+  }
 }
 
 }  // namespace
