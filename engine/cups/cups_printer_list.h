@@ -1,7 +1,7 @@
 // The printers of the print server: the CUPS destinations, in the order
 // CUPS lists them, named as lpstat names them ("queue", or "queue/instance"
-// for an instance), and the destination CUPS marks as the default (it
-// honours lpoptions -d, lpadmin -d, LPDEST and PRINTER).
+// for an instance), and the default printer as "lpstat -d" names it (LPDEST,
+// PRINTER, lpoptions -d, then the server's lpadmin -d).
 #pragma once
 
 #include <string>
