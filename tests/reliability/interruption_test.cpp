@@ -219,7 +219,6 @@ TEST_F(Interruption, WithNoJobOpenASignalActsAtOnce) {
 TEST_F(Interruption, AFilePastTheSizeLimitFailsWithTheUsualReport) {
   // SIGXFSZ would end the program without a word; the write fails instead.
   ConsoleCall call = Call({"/f:text.txt", "/o:out.pcl"});
-  call.atFixedTime = true;
   call.limits.push_back({RLIMIT_FSIZE, 1 << 20});
   std::string text;
   for (int line = 0; line < 40000; ++line) text += "a line of text to make the listing grow\n";
