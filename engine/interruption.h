@@ -4,8 +4,9 @@
 // ends at once, and there is nothing to clean up. While a job is open (from
 // the start of StartJob to the end of EndJob or AbandonJob) the handler only
 // records the signal. The engine notices it where it moves data or waits:
-// where a spooler leaves its buffer, where the reader refills, at EndJob, and
-// in the print server's wait callback; it raises Interrupted there, the job is
+// where a spooler leaves its buffer, where the reader refills and at EndJob it
+// raises Interrupted; in the print server's wait callback it makes libcups
+// give up the wait, and the failed request raises. Either way the job is
 // abandoned on the way out (the temporary file removed, the server's job
 // cancelled), and when the job is released the program ends by the signal
 // with its usual status. So an interrupted run prints no error report and

@@ -25,14 +25,14 @@ struct HttpClose {
 // A connection to the print server, closed when it goes out of scope.
 using HttpConnection = std::unique_ptr<http_t, HttpClose>;
 
-// A connection whose every wait is bounded: libcups looks back every second
-// while it waits (httpSetTimeout), and gives up once the server has been
-// silent for kPrintServerTimeout, or at once when an interrupting signal has
-// come (interruption.h).
 // What a connection does when an interrupting signal has come before it is
 // made: give up, or still connect, to clean up after the interruption.
 enum class AfterInterruption { kGiveUp, kStillConnect };
 
+// A connection whose every wait is bounded: libcups looks back every second
+// while it waits (httpSetTimeout), and gives up once the server has been
+// silent for kPrintServerTimeout, or at once when an interrupting signal has
+// come (interruption.h).
 class PrintServerConnection {
  public:
   PrintServerConnection() = default;
