@@ -3,11 +3,12 @@
 namespace vorn::console {
 namespace {
 
-// One line without its line end: LF, or CR LF as a Windows-made file or
-// terminal sends it.
+// One line without its line end (LF, or CR LF as a Windows-made file or
+// terminal sends it), at most kTypedNameLimit bytes of it: the rest of a
+// longer line stays unread.
 std::string ReadLine(std::istream& in) {
   std::string line;
-  std::getline(in, line);
+  for (char c; line.size() < kTypedNameLimit && in.get(c) && c != '\n';) line += c;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
@@ -17,7 +18,9 @@ std::string ReadLine(std::istream& in) {
 std::string ChooseFileName(const Parameters& parameters, std::ostream& out, std::istream& in) {
   if (std::optional<std::string> value = FirstValue(parameters, 'f')) return *value;
   out << kFilePrompt << std::flush;
-  return ReadLine(in);
+  std::string typed = ReadLine(in);
+  // The system takes a name up to its first NUL; so does every message.
+  return typed.substr(0, typed.find('\0'));
 }
 
 }  // namespace vorn::console

@@ -53,14 +53,14 @@ void AnnounceDestination(const Parameters& parameters, ConsoleContext& context,
                          const std::optional<std::string>& outputFile,
                          const DefaultChoice& defaultChoice, ListingOptions& options) {
   if (outputFile) {
-    WriteLine(context.out, "Printing to file " + *outputFile);
+    WriteLine(context.out, "Printing to file " + ForTerminal(*outputFile));
     return;
   }
   std::optional<PrinterChoice> chosen =
       ChoosePrinter(parameters, context.printers(), defaultChoice.printer);
   if (!chosen) std::rethrow_exception(defaultChoice.failure);
   options.PrinterIndex = chosen->index;
-  WriteLine(context.out, "Printing on " + chosen->name + ", printer number " +
+  WriteLine(context.out, "Printing on " + ForTerminal(chosen->name) + ", printer number " +
                              std::to_string(chosen->index));
 }
 
@@ -98,13 +98,13 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
   AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
 
   const std::string fileName = ChooseFileName(parameters, context.out, context.in);
-  WriteLine(context.out, "filename: " + fileName);
+  WriteLine(context.out, "filename: " + ForTerminal(fileName));
   std::optional<std::string> found = LocateFile(fileName, context.searchPlaces);
   if (!found) {
-    WriteLine(context.out, "Cannot locate " + fileName + ". Sorry.");
+    WriteLine(context.out, "Cannot locate " + ForTerminal(fileName) + ". Sorry.");
     return 0;
   }
-  WriteLine(context.out, "Found: " + *found);
+  WriteLine(context.out, "Found: " + ForTerminal(*found));
   PrintFound(*found, options, context, outputFile);
   return 0;
 }

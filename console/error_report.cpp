@@ -43,9 +43,9 @@ void WriteErrorReport(std::ostream& out, const std::exception_ptr& error,
   const ReportedError reported = Describe(error);
   char address[16];
   std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(reported.address));
-  WriteLine(out, "Exception " + reported.typeName + " in module " + moduleName + " at " +
-                     address + ".");
-  WriteLine(out, WithFullStop(reported.message));
+  WriteLine(out, "Exception " + reported.typeName + " in module " + ForTerminal(moduleName) +
+                     " at " + address + ".");
+  WriteLine(out, ForTerminal(WithFullStop(reported.message)));
   WriteLine(out, "");
   out.flush();
 }

@@ -7,7 +7,8 @@
 
 namespace vorn::console {
 
-// A heading, then one line per printer: tab, index, tab, name.
+// A heading, then one line per printer: tab, index, tab, name. Raises the
+// list's read error (an unreachable print server) instead of an empty list.
 void ListPrinters(std::ostream& out, const PrinterList& printers);
 
 }  // namespace vorn::console

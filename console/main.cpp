@@ -8,9 +8,11 @@
 #include "cups_printer_list.h"
 #include "cups_spooler.h"
 #include "file_reader.h"
+#include "interruption.h"
 #include "program_location.h"
 
 int main(int argc, char** argv) {
+  vorn::InstallSignalHandlers();
   // Weekday and month names of the listing header come from the locale.
   std::setlocale(LC_ALL, "");
   vorn::CupsSpooler spooler;

@@ -1,11 +1,14 @@
 // Reading the file to print: 8-bit bytes through a buffer.
 //
 // Get has an inline fast path over the buffer the reader filled last, so the
-// formatter pays no call and no system call per byte.
+// formatter pays no call and no system call per byte. A refill first looks
+// for an interrupting signal.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "interruption.h"
 
 namespace vorn {
 
@@ -17,9 +20,11 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
 
   // The next byte (0 to 255), or -1 at the end of the file. Raises
-  // EInOutError "Cannot read ..." when reading fails.
+  // EInOutError "Cannot read ..." when reading fails, Interrupted when a
+  // signal came.
   int Get() {
     if (next_ != end_) return static_cast<unsigned char>(*next_++);
+    CheckInterruption();
     return Refill();
   }
 

@@ -178,7 +178,11 @@ bool FileSpooler::WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t written = ::write(fd_, data, size);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        // A signal, perhaps while a FIFO's reader stopped reading.
+        CheckInterruption();
+        continue;
+      }
       hold.Failed(errno);
       return false;
     }

@@ -25,9 +25,8 @@ class PosixFileReader final : public FileReader {
   int Refill() override {
     if (fd_ < 0) return -1;
     ssize_t got;
-    do {
-      got = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
+    while ((got = ::read(fd_, buffer_.data(), buffer_.size())) < 0 && errno == EINTR)
+      CheckInterruption();
     if (got < 0) RaiseInOutError("Cannot read " + path_ + ": " + SystemReason(errno));
     if (got == 0) return -1;
     SetData(buffer_.data(), buffer_.data() + got);

@@ -19,6 +19,9 @@ class PrinterList {
   // Raises EPrinter "There is no default printer currently selected", or the
   // error that kept the list from being read (an unreachable print server).
   virtual int DefaultIndex() const = 0;
+  // Raises EPrinter with the error that kept the list from being read;
+  // returns when it was read (an empty list included).
+  virtual void RaiseReadError() const {}
 };
 
 // The check shared by every list: raises the error for a bad index.

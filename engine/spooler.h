@@ -9,12 +9,15 @@
 // Writes have an inline fast path: a layer that joins writes (CUPS, file)
 // hands the base class a buffer, and a write that fits is a copy, with no
 // virtual call and no system call. A layer without a buffer (the tests'
-// recording spooler) sees every write as its own WriteSlow call.
+// recording spooler) sees every write as its own WriteSlow call. A write
+// that leaves the buffer first looks for an interrupting signal.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "interruption.h"
 
 namespace vorn {
 
@@ -48,6 +51,7 @@ class Spooler {
       bufferNext_ += count;
       return true;
     }
+    CheckInterruption();
     return WriteSlow(data, count);
   }
 

@@ -1,10 +1,34 @@
 #include "uprnraw.h"
 
+#include "interruption.h"
 #include "vorn_error.h"
 
 namespace vorn::UPrnRaw {
 
 using detail::printerHandle;
+
+namespace {
+
+// Ends the hold on interruption when a way out of the job ends, however it
+// ends: after the clean-up, so a signal that came meanwhile finds nothing
+// left behind.
+class InterruptionRelease {
+ public:
+  InterruptionRelease() = default;
+  ~InterruptionRelease() {
+    if (armed_) ReleaseInterruption();
+  }
+  InterruptionRelease(const InterruptionRelease&) = delete;
+  InterruptionRelease& operator=(const InterruptionRelease&) = delete;
+
+  // The job is open: its end releases instead.
+  void Dismiss() { armed_ = false; }
+
+ private:
+  bool armed_ = true;
+};
+
+}  // namespace
 
 void detail::RaiseNoJob() { RaiseException("no print job @ WriteData"); }
 
@@ -16,6 +40,10 @@ void StartJob(Spooler& spooler, const std::string& printerName,
               const std::string& documentName) {
   if (printerHandle != nullptr)
     RaiseException("StartJob already called @ StartJob");
+  // The spooler may have created a file or a job by the time a signal
+  // comes, so the signal waits for the clean-up from here on.
+  HoldInterruption();
+  InterruptionRelease release;
   if (!spooler.OpenPrinter(printerName))
     RaiseException("OpenPrinter()=False @ StartJob with PrinterName:'" +
                    printerName + "'");
@@ -33,6 +61,7 @@ void StartJob(Spooler& spooler, const std::string& printerName,
     RaiseException("StartDocPrinter() API failed @ StartJob");
   }
   printerHandle = &spooler;
+  release.Dismiss();
   spooler.StartPage();
 }
 
@@ -44,12 +73,15 @@ void EndJob() {
   Spooler* handle = printerHandle;
   if (handle == nullptr) return;
   printerHandle = nullptr;
+  InterruptionRelease release;
   handle->EndPage();
   // The spooler buffers, so a refusal of the data may show only here; it is
   // reported rather than passed off as a printed listing, and the refused
-  // job is not left behind.
+  // job is not left behind. A signal that came after the last write stops
+  // the job before it is handed over.
   bool finished = false;
   try {
+    CheckInterruption();
     finished = handle->EndDoc();
   } catch (...) {
     handle->Abandon();
@@ -66,6 +98,7 @@ void AbandonJob() noexcept {
   Spooler* handle = printerHandle;
   if (handle == nullptr) return;
   printerHandle = nullptr;
+  InterruptionRelease release;
   try {
     handle->Abandon();
   } catch (...) {

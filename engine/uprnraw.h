@@ -1,7 +1,9 @@
 // UPrnRaw: one raw print job at a time, process-wide.
 //
 // The whole state of the unit is PrinterHandle: the spooler whose printer is
-// open, or none. StartJob sets it, EndJob and AbandonJob clear it.
+// open, or none. StartJob sets it, EndJob and AbandonJob clear it. While a
+// job is open, an interrupting signal waits until the job is cleaned up
+// (interruption.h).
 #pragma once
 
 #include <cstdint>

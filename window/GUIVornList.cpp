@@ -9,9 +9,13 @@
 #include "cups_printer_list.h"
 #include "cups_spooler.h"
 #include "error_box.h"
+#include "interruption.h"
 #include "snapshot_printer.h"
 
 int main(int argc, char** argv) {
+  // A print job runs on this thread, which is where the signals must come
+  // (the spooler watcher's thread keeps them away from itself).
+  vorn::InstallSignalHandlers();
   QApplication application(argc, argv);
   // The dates' weekday and month names come from the user's locale.
   std::setlocale(LC_ALL, "");

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <optional>
 
+#include "interruption.h"
 #include "spooler_status_event.h"
 
 namespace vorn {
@@ -20,6 +21,9 @@ SpoolerWatcher::~SpoolerWatcher() {
 }
 
 void SpoolerWatcher::Run(std::stop_token stop) {
+  // An interrupting signal must reach the window's thread, which runs the
+  // print job: there it stops a blocked write (EINTR) at once.
+  BlockInterruptionInThisThread();
   std::optional<int> last;
   std::unique_lock lock(FMutex);
   while (!stop.stop_requested()) {

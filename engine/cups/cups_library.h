@@ -31,6 +31,8 @@ namespace vorn {
   X(httpAddrLength)            \
   X(httpClose)                 \
   X(httpConnect2)              \
+  X(httpGetActivity)           \
+  X(httpSetTimeout)            \
   X(ippPort)
 
 struct CupsLibrary {

@@ -1,7 +1,7 @@
 // The printers of the print server: the CUPS destinations, in the order
 // CUPS lists them, named as lpstat names them ("queue", or "queue/instance"
-// for an instance), and the destination CUPS marks as the default (it
-// honours lpoptions -d, lpadmin -d, LPDEST and PRINTER).
+// for an instance), and the default printer as "lpstat -d" names it (LPDEST,
+// PRINTER, lpoptions -d, then the server's lpadmin -d).
 #pragma once
 
 #include <string>
@@ -13,13 +13,15 @@ namespace vorn {
 
 class CupsPrinterList final : public PrinterList {
  public:
-  // Reads the destinations from the print server now. An unreachable server
-  // gives an empty list whose DefaultIndex raises the reason.
+  // Reads the destinations from the print server now. An unreachable or
+  // silent server gives an empty list whose RaiseReadError and DefaultIndex
+  // raise the reason.
   CupsPrinterList();
 
   int Count() const override { return static_cast<int>(names_.size()); }
   std::string Name(int index) const override;
   int DefaultIndex() const override;
+  void RaiseReadError() const override;
 
  private:
   std::vector<std::string> names_;

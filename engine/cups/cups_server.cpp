@@ -6,15 +6,20 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
+#include "interruption.h"
 #include "vorn_error.h"
 
 namespace vorn {
 namespace {
 
-// How long a connection to the print server may take before it counts as
-// unreachable.
-constexpr int kConnectMilliseconds = 30000;
+// How often libcups looks back while it waits: the delay before an
+// interrupting signal takes effect.
+constexpr double kLookBackSeconds = 1.0;
+
+constexpr int kConnectMilliseconds =
+    static_cast<int>(std::chrono::milliseconds(kPrintServerTimeout).count());
 
 // libcups reports every failed connection as "Host is down". A connection
 // of our own to the same addresses tells the reason a user can act on (no
@@ -46,6 +51,17 @@ std::string ConnectionFailureReason(const std::string& cupsReason) {
 
 }  // namespace
 
+// libcups's wait callback: 1 to wait on, 0 to give up. The connection's last
+// read or write (httpGetActivity) says how long the server has been silent.
+int PrintServerConnection::KeepWaiting(http_t* http, void* data) {
+  auto* silence = static_cast<Silence*>(data);
+  if (InterruptionRecorded() || silence->timedOut) return 0;
+  const std::time_t silent = std::time(nullptr) - Cups().httpGetActivity(http);
+  if (silent < kPrintServerTimeout.count()) return 1;
+  silence->timedOut = true;
+  return 0;
+}
+
 std::string PrintServerName() {
   std::string server = Cups().cupsServer();
   if (!server.empty() && server.front() == '/') return server;
@@ -56,13 +72,29 @@ std::string UnreachableServerMessage(const std::string& reason) {
   return "Cannot reach the print server " + PrintServerName() + ": " + reason;
 }
 
-HttpConnection ConnectToPrintServer(std::string& failure) {
+std::string SilentServerMessage() { return UnreachableServerMessage("timed out"); }
+
+PrintServerConnection ConnectToPrintServer(std::string& failure,
+                                           AfterInterruption afterInterruption) {
   const CupsLibrary& cups = Cups();
-  HttpConnection http(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                                        cups.cupsEncryption(), 1, kConnectMilliseconds, nullptr));
-  if (!http)
-    failure = UnreachableServerMessage(ConnectionFailureReason(cups.cupsLastErrorString()));
-  return http;
+  int* cancel =
+      afterInterruption == AfterInterruption::kGiveUp ? InterruptionCancelFlag() : nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  PrintServerConnection connection;
+  connection.http_.reset(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                                           cups.cupsEncryption(), 1, kConnectMilliseconds,
+                                           cancel));
+  if (!connection.http_) {
+    // A server that let the whole time pass has no other reason to tell.
+    failure = std::chrono::steady_clock::now() - start >= kPrintServerTimeout
+                  ? SilentServerMessage()
+                  : UnreachableServerMessage(ConnectionFailureReason(cups.cupsLastErrorString()));
+    return connection;
+  }
+  connection.silence_ = std::make_unique<PrintServerConnection::Silence>();
+  cups.httpSetTimeout(connection.http_.get(), kLookBackSeconds, &PrintServerConnection::KeepWaiting,
+                      connection.silence_.get());
+  return connection;
 }
 
 bool IsServerQueue(const cups_dest_t& dest) {

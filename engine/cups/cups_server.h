@@ -9,10 +9,15 @@
 
 #include "cups_library.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace vorn {
+
+// How long the print server may leave the program without an answer, while
+// connecting or in the middle of a request, before it counts as unreachable.
+inline constexpr std::chrono::seconds kPrintServerTimeout{30};
 
 struct HttpClose {
   void operator()(http_t* http) const noexcept { Cups().httpClose(http); }
@@ -20,15 +25,52 @@ struct HttpClose {
 // A connection to the print server, closed when it goes out of scope.
 using HttpConnection = std::unique_ptr<http_t, HttpClose>;
 
+// What a connection does when an interrupting signal has come before it is
+// made: give up, or still connect, to clean up after the interruption.
+enum class AfterInterruption { kGiveUp, kStillConnect };
+
+// A connection whose every wait is bounded: libcups looks back every second
+// while it waits (httpSetTimeout), and gives up once the server has been
+// silent for kPrintServerTimeout, or at once when an interrupting signal has
+// come (interruption.h).
+class PrintServerConnection {
+ public:
+  PrintServerConnection() = default;
+
+  http_t* get() const { return http_.get(); }
+  explicit operator bool() const { return http_ != nullptr; }
+  void reset() { http_.reset(); }
+
+  // True once the server left a request without an answer for the full
+  // time: every later wait on the connection then gives up at its first
+  // look, so a request that libcups retries cannot double the time.
+  bool TimedOut() const { return silence_ != nullptr && silence_->timedOut; }
+
+ private:
+  friend PrintServerConnection ConnectToPrintServer(std::string&, AfterInterruption);
+
+  struct Silence {
+    bool timedOut = false;
+  };
+  static int KeepWaiting(http_t* http, void* silence);
+
+  std::unique_ptr<Silence> silence_;  // the wait callback's data
+  HttpConnection http_;               // closed before its callback's data
+};
+
 // The server as a user would name it: a socket path, or host:port.
 std::string PrintServerName();
 
 // "Cannot reach the print server " + server + ": " + reason.
 std::string UnreachableServerMessage(const std::string& reason);
 
-// Connects to the print server. On failure returns null and sets failure to
-// the unreachable-server message, with the system's reason.
-HttpConnection ConnectToPrintServer(std::string& failure);
+// The unreachable-server message for a server that did not answer in time.
+std::string SilentServerMessage();
+
+// Connects to the print server. On failure returns no connection and sets
+// failure to the unreachable-server message, with the system's reason.
+PrintServerConnection ConnectToPrintServer(
+    std::string& failure, AfterInterruption afterInterruption = AfterInterruption::kGiveUp);
 
 // True when dest is a queue of the print server. libcups also adds printers
 // that it finds on the network by itself (DNS-SD); those carry the

@@ -34,10 +34,12 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   DestinationName name = SplitDestinationName(printerName);
   dest_ = Cups().cupsGetNamedDest(http_.get(), name.queue.c_str(),
                                   name.instance.empty() ? nullptr : name.instance.c_str());
-  if (dest_ == nullptr && LastRequestLostServer()) {
-    std::string reason = Cups().cupsLastErrorString();
+  if (dest_ == nullptr && (LastRequestLostServer() || http_.TimedOut())) {
+    const std::string message = http_.TimedOut()
+                                    ? SilentServerMessage()
+                                    : UnreachableServerMessage(Cups().cupsLastErrorString());
     Release();
-    RaisePrinterError(UnreachableServerMessage(reason));
+    RaisePrinterError(message);
   }
   if (dest_ == nullptr || !IsServerQueue(*dest_)) {
     Release();
@@ -51,11 +53,16 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
 bool CupsSpooler::StartDoc(const std::string& documentName) {
   if (dest_ == nullptr || !http_ || jobId_ != 0) return false;
   jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
-  if (jobId_ == 0) return false;
+  if (jobId_ == 0) {
+    RaiseIfServerSilent();
+    return false;
+  }
   // The job holds exactly one document, so it is the last one.
   if (Cups().cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
                                CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+    const bool silent = http_.TimedOut();
     CancelJob();
+    if (silent) RaisePrinterError(SilentServerMessage());
     return false;
   }
   documentOpen_ = true;
@@ -64,7 +71,9 @@ bool CupsSpooler::StartDoc(const std::string& documentName) {
 }
 
 bool CupsSpooler::Send(const char* data, std::size_t size) {
-  return Cups().cupsWriteRequestData(http_.get(), data, size) == HTTP_STATUS_CONTINUE;
+  if (Cups().cupsWriteRequestData(http_.get(), data, size) == HTTP_STATUS_CONTINUE) return true;
+  RaiseIfServerSilent();
+  return false;
 }
 
 bool CupsSpooler::Flush() {
@@ -94,10 +103,18 @@ bool CupsSpooler::EndDoc() {
   bool sent = Flush();
   SetBuffer(nullptr, nullptr);
   if (!sent) return false;
-  if (Cups().cupsFinishDocument(http_.get(), dest_->name) >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+  if (Cups().cupsFinishDocument(http_.get(), dest_->name) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    RaiseIfServerSilent();
     return false;
+  }
   jobId_ = 0;
   return true;
+}
+
+// A server that stopped answering is named as unreachable, with the true
+// reason, rather than left to a bare "failed".
+void CupsSpooler::RaiseIfServerSilent() const {
+  if (http_.TimedOut()) RaisePrinterError(SilentServerMessage());
 }
 
 // A job whose document was not finished is cancelled rather than left
@@ -111,7 +128,9 @@ void CupsSpooler::Abandon() {
 
 // Cancels the unfinished job, if any, over a connection of its own: the
 // job's connection may be in the middle of a document that was never ended,
-// and closing it first also stops the upload.
+// and closing it first also stops the upload. The cancel is made after an
+// interruption too (it is what the interruption asks for); its wait is
+// bounded like every other.
 void CupsSpooler::CancelJob() noexcept {
   SetBuffer(nullptr, nullptr);
   documentOpen_ = false;
@@ -121,7 +140,7 @@ void CupsSpooler::CancelJob() noexcept {
   std::string queue = dest_ != nullptr ? dest_->name : "";
   http_.reset();
   std::string failure;
-  HttpConnection http = ConnectToPrintServer(failure);
+  PrintServerConnection http = ConnectToPrintServer(failure, AfterInterruption::kStillConnect);
   // Without a server to reach, nothing more can be done for the job.
   if (http) Cups().cupsCancelJob2(http.get(), queue.c_str(), job, 0);
 }

@@ -5,7 +5,9 @@
 // Writes are joined in a buffer and sent in large pieces, so a one-byte
 // write costs no system call; the printer receives the same byte sequence.
 // A job that is abandoned, or closed before its document was finished, is
-// cancelled on the server: nothing half-sent is left in the queue.
+// cancelled on the server: nothing half-sent is left in the queue. A server
+// that stops answering raises EPrinter with the unreachable-server message,
+// "timed out", after kPrintServerTimeout.
 #pragma once
 
 #include <array>
@@ -39,10 +41,11 @@ class CupsSpooler final : public Spooler {
  private:
   bool Send(const char* data, std::size_t size);
   bool Flush();
+  void RaiseIfServerSilent() const;
   void CancelJob() noexcept;
   void Release() noexcept;
 
-  HttpConnection http_;
+  PrintServerConnection http_;
   cups_dest_t* dest_ = nullptr;
   int jobId_ = 0;                // the job created and not yet finished; 0: none
   bool documentOpen_ = false;    // the document takes data

@@ -1,5 +1,5 @@
 // ChooseFileName: the first "/f:" parameter, case kept, or the line typed
-// at the prompt, exactly as typed.
+// at the prompt, as typed up to a NUL byte, and no more than 64 KiB of it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{{}, "no line end", "no line end", true},
         FileNameCase{{}, "first\nsecond\n", "first", true},
         FileNameCase{{}, "\n", "", true},
-        FileNameCase{{}, "", "", true}));  // end of input
+        FileNameCase{{}, "", "", true},  // end of input
+        FileNameCase{{}, std::string("name.txt\0more\n", 14), "name.txt", true},
+        FileNameCase{{}, std::string("\0\0\0", 3), "", true},
+        FileNameCase{{}, std::string(64 * 1024, 'x') + "\n", std::string(64 * 1024, 'x'), true},
+        FileNameCase{{}, std::string(64 * 1024 + 1, 'x'), std::string(64 * 1024, 'x'), true}));
 
 // Output that reaches the terminal only when flushed, and input that notes
 // what the terminal showed when the program began to wait for a line.

@@ -199,10 +199,11 @@ TEST(NoDefaultPrinter, AnUnreachableServerIsReportedWithItsOwnMessage) {
     std::string out;
     int status;
   };
+  const std::string report =
+      "Exception EPrinter in module VornPrint at ########.\r\n" + reason + ".\r\n\r\n";
   const Case cases[] = {
-      {{"/p:1", "/f:hello.txt"},
-       "Exception EPrinter in module VornPrint at ########.\r\n" + reason + ".\r\n\r\n", 1},
-      {{"/listprinters"}, "Legal printers are as follows:\r\n", 0},
+      {{"/p:1", "/f:hello.txt"}, report, 1},
+      {{"/listprinters"}, report, 1},
   };
   for (const Case& c : cases) {
     ConsoleRig rig;

@@ -55,6 +55,10 @@ TEST(ListPrinters, NumbersEveryPrinterFromZero) {
       {{}, "Legal printers are as follows:\r\n"},
       {{"Alpha_Raw", "Office Laser/duplex"},
        "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice Laser/duplex\r\n"},
+      // Control characters from a print server cannot drive the terminal.
+      {{"Esc\x1b[2J\x7f", "Tab\tCR\rLF\n", "H\xc3\xa9\xff"},
+       "Legal printers are as follows:\r\n\t0\tEsc?[2J?\r\n\t1\tTab?CR?LF?\r\n"
+       "\t2\tH\xc3\xa9\xff\r\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
@@ -97,6 +101,8 @@ TEST(WriteErrorReport, NamesTypeModuleAndPlaceAndEndsTheMessageWithAFullStop) {
                      ".\r\nCannot open x: Gone.\r\n\r\n"},
       {std::make_exception_ptr(std::runtime_error("vector::at")),
        "Exception Exception in module VornPrint at 00000000.\r\nvector::at.\r\n\r\n"},
+      {std::make_exception_ptr(std::runtime_error("Cannot open a\x1b]0;x\a\r\nb")),
+       "Exception Exception in module VornPrint at 00000000.\r\nCannot open a?]0;x???b.\r\n\r\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;

@@ -3,7 +3,9 @@
 // chooses none fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -79,12 +81,63 @@ TEST_F(NoDefaultServer, ReportsAnUnreachableServerOnlyWhenAPrinterIsNeeded) {
   EXPECT_EQ(refused.status, 1);
 
   ChildResult listed = Run({"/listprinters"}, {nowhere});
-  EXPECT_EQ(listed.out, kBanner + "Legal printers are as follows:\r\n");
-  EXPECT_EQ(listed.status, 0);
+  EXPECT_TRUE(std::regex_match(listed.out, report)) << listed.out;
+  EXPECT_EQ(listed.status, 1);
 
   ChildResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"}, {nowhere});
   EXPECT_EQ(toFile.status, 0);
   EXPECT_EQ(ReadWholeFile(dir / "cwd/hello.pcl"), ExpectedListing(hello, ListingOptions{}));
+}
+
+// The default printer is the one "lpstat -d" names: LPDEST, then PRINTER,
+// then a Default line of the user's lpoptions, then the server (which has
+// none here). Options saved for a queue (a Dest line, as "lpoptions -p Q -o
+// ..." writes it) make no default of it, and do not hide PRINTER.
+TEST_F(NoDefaultServer, TheDefaultPrinterIsTheOneLpstatNames) {
+  ::unsetenv("LPDEST");
+  ::unsetenv("PRINTER");
+  struct Case {
+    std::string lpoptions;
+    std::vector<std::string> environment;
+    std::string queue;  // empty: no default printer
+  };
+  const std::string saved = "Dest Plotter_Raw sides=two-sided-long-edge\nDest Reject_Raw copies=2\n";
+  const Case cases[] = {
+      {saved, {"PRINTER=Plotter_Raw"}, kPlotterRaw},
+      {saved, {"PRINTER=Office_Laser"}, kOfficeLaser},
+      {saved, {"PRINTER=plotter_raw"}, kPlotterRaw},  // as the server spells it
+      {saved, {"LPDEST=Reject_Raw", "PRINTER=Plotter_Raw"}, kRejectRaw},
+      {saved, {}, ""},
+      {saved + "Default Office_Laser\n", {}, kOfficeLaser},
+      {saved + "Default Office_Laser\n", {"PRINTER=Plotter_Raw"}, kPlotterRaw},
+  };
+  for (const Case& c : cases) {
+    ScratchDir home;
+    home.Write(".cups/lpoptions", c.lpoptions);
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("HOME=" + home.Path());
+    const std::string described = c.lpoptions + (c.environment.empty() ? "" : c.environment[0]);
+
+    ChildRun lpstat;
+    lpstat.argv = {"/usr/bin/lpstat", "-d"};
+    lpstat.environment = environment;
+    lpstat.environment.push_back("LC_ALL=C");
+    EXPECT_EQ(RunChild(lpstat).out, c.queue.empty()
+                                        ? "no system default destination\n"
+                                        : "system default destination: " + c.queue + "\n")
+        << described;
+
+    ChildResult result = Run({"/f:missing.txt"}, environment);
+    if (c.queue.empty()) {
+      EXPECT_EQ(MaskAddress(result.out), kBanner + kNoDefaultReport) << described;
+      continue;
+    }
+    const auto index = std::find(kQueues.begin(), kQueues.end(), c.queue) - kQueues.begin();
+    EXPECT_EQ(result.out, kBanner + "Printing on " + c.queue + ", printer number " +
+                              std::to_string(index) +
+                              "\r\nfilename: missing.txt\r\nCannot locate missing.txt. Sorry.\r\n")
+        << described;
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(CupsPrinterListTest, ReadsTheQueuesAndTheServersDefault) {
   ScopedEnv noLpdest("LPDEST", nullptr);
   ScopedEnv noPrinter("PRINTER", nullptr);
   const PrinterList& printers = CupsPrinters();
+  EXPECT_NO_THROW(printers.RaiseReadError());
   EXPECT_EQ(NamesOf(printers), kServerQueues);
   EXPECT_EQ(printers.DefaultIndex(), 0);
   for (int index : {-1, 4, 1000})

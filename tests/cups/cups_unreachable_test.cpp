@@ -1,5 +1,6 @@
 // A print server that cannot be reached: the printer list is empty and says
-// why, and opening a printer raises the same reason.
+// why (as its read error and as the missing default), and opening a printer
+// raises the same reason.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -50,8 +51,10 @@ TEST(CupsUnreachableTest, ProcessListIsEmptyAndDefaultIndexSaysWhy) {
   std::string server = std::getenv("CUPS_SERVER");
   const PrinterList& printers = CupsPrinters();
   EXPECT_EQ(printers.Count(), 0);
-  EXPECT_EQ(ErrorOf([&] { printers.DefaultIndex(); }, kEPrinter),
-            "Cannot reach the print server " + server + ": No such file or directory");
+  const std::string expected =
+      "Cannot reach the print server " + server + ": No such file or directory";
+  EXPECT_EQ(ErrorOf([&] { printers.RaiseReadError(); }, kEPrinter), expected);
+  EXPECT_EQ(ErrorOf([&] { printers.DefaultIndex(); }, kEPrinter), expected);
   EXPECT_EQ(ErrorOf([&] { printers.Name(0); }, kEPrinter), "Printer index out of range");
 }
 
@@ -74,6 +77,7 @@ TEST(CupsUnreachableTest, ListAndSpoolerNameTheServerAndTheReason) {
     std::string expected = "Cannot reach the print server " + c.server + ": " + c.reason;
     CupsPrinterList list;
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(ErrorOf([&] { list.RaiseReadError(); }, kEPrinter), expected);
     EXPECT_EQ(ErrorOf([&] { list.DefaultIndex(); }, kEPrinter), expected);
     CupsSpooler spooler;
     EXPECT_EQ(ErrorOf([&] { UPrnRaw::StartJob(spooler, "Alpha_Raw", "VornPrint Job"); },

@@ -1,8 +1,14 @@
 // The raw spool job's state table: every operation in every state, and the
 // failure rows.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "error_of.h"
+#include "interruption.h"
 #include "recording_spooler.h"
 #include "uprnraw.h"
 #include "vorn_error.h"
@@ -109,6 +115,90 @@ TEST_F(UPrnRawTest, AbandonJobCancelsAnOpenJobAndIsHarmlessWithout) {
   EXPECT_EQ(spooler.completedDocuments, 0);
   UPrnRaw::StartJob(spooler, "Other", "VornPrint Job");
   EXPECT_EQ(spooler.printerName, "Other");
+}
+
+// A spooler during whose OpenPrinter a SIGTERM comes, as it may while a
+// print server is slow to answer. It tells on standard error what it does.
+class SignalledSpooler final : public Spooler {
+ public:
+  bool knowsPrinter = true;
+  bool takesDocument = true;
+
+  bool OpenPrinter(const std::string&) override {
+    ::raise(SIGTERM);
+    return knowsPrinter;
+  }
+  bool StartDoc(const std::string&) override { return takesDocument; }
+  bool StartPage() override { return true; }
+  bool EndPage() override { return true; }
+  bool EndDoc() override {
+    std::fputs("handed over\n", stderr);
+    return true;
+  }
+  void ClosePrinter() override { std::fputs("cleaned up\n", stderr); }
+  void Abandon() override { std::fputs("cleaned up\n", stderr); }
+
+ protected:
+  bool WriteSlow(const char*, std::int32_t) override { return true; }
+};
+
+// With the program's signal handling, a signal that comes while a job is
+// open ends the program by that signal on every way out of the job, after
+// the clean-up and before anything is handed over; with no job open it ends
+// the program at once.
+TEST(UPrnRawInterruption, ASignalWaitsForTheCleanUpOnEveryWayOutOfAJob) {
+  struct Case {
+    const char* name;
+    std::function<void(SignalledSpooler&)> run;
+    const char* cleanUp;  // what standard error shows before the end
+  };
+  const Case cases[] = {
+      {"no job open", [](SignalledSpooler&) { ::raise(SIGTERM); }, ""},
+      {"unknown printer",
+       [](SignalledSpooler& spooler) {
+         spooler.knowsPrinter = false;
+         UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+       },
+       ""},
+      {"refused document",
+       [](SignalledSpooler& spooler) {
+         spooler.takesDocument = false;
+         UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+       },
+       "cleaned up\n"},
+      {"next write",
+       [](SignalledSpooler& spooler) {
+         UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+         try {
+           Write("x");
+         } catch (const Interrupted&) {
+           UPrnRaw::AbandonJob();
+         }
+       },
+       "cleaned up\n"},
+      {"end of the job",
+       [](SignalledSpooler& spooler) {
+         UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+         UPrnRaw::EndJob();
+       },
+       "cleaned up\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          InstallSignalHandlers();
+          SignalledSpooler spooler;
+          try {
+            c.run(spooler);
+          } catch (...) {
+            std::fputs("raised\n", stderr);
+          }
+          std::fputs("survived\n", stderr);
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), ::testing::StrEq(c.cleanUp))
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -20,17 +20,20 @@ ChildRun ConsoleRun(const ConsoleCall& call) {
   ChildRun run;
   if (call.asUnprivilegedUser)
     run.argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  run.argv.insert(run.argv.end(),
-                  {"/usr/bin/faketime", kFixedTime,
-                   call.asUnprivilegedUser ? testing::CopyForEveryone(VORNPRINT_PROGRAM)
-                                           : std::string(VORNPRINT_PROGRAM)});
+  if (call.atFixedTime) run.argv.insert(run.argv.end(), {"/usr/bin/faketime", kFixedTime});
+  run.argv.push_back(call.asUnprivilegedUser ? testing::CopyForEveryone(VORNPRINT_PROGRAM)
+                                             : std::string(VORNPRINT_PROGRAM));
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
-  std::string sanitizerOptions = testing::SanitizerOptionsUnderFaketime();
+  std::string sanitizerOptions;
+  if (call.atFixedTime) sanitizerOptions = testing::SanitizerOptionsUnderFaketime();
+  else if (const char* inherited = std::getenv("ASAN_OPTIONS")) sanitizerOptions = inherited;
   if (!call.sanitizerOptions.empty()) sanitizerOptions += ":" + call.sanitizerOptions;
   run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + sanitizerOptions};
   run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());
   run.workingDirectory = call.workingDirectory;
   run.timeLimit = call.timeLimit;
+  run.limits = call.limits;
+  run.inputFile = call.inputFile;
   return run;
 }
 

@@ -13,6 +13,7 @@ namespace vorn::reliability {
 using testing::Child;
 using testing::ChildResult;
 using testing::ChildRun;
+using testing::ResourceLimit;
 using testing::RunChild;
 
 // The moment the program's clock is fixed to (UTC), in the model's terms.
@@ -25,6 +26,11 @@ struct ConsoleCall {
   bool asUnprivilegedUser = false;  // uid and gid 65534, no groups
   std::string sanitizerOptions;     // added to the test's own ASAN_OPTIONS
   std::chrono::seconds timeLimit{60};
+  // False: the program is the child itself, at the real time, with no clock
+  // wrapper in between, so that a signal sent to the child reaches it.
+  bool atFixedTime = true;
+  std::vector<ResourceLimit> limits = {};
+  std::string inputFile = "";  // standard input; empty: what the test writes
 };
 
 ChildRun ConsoleRun(const ConsoleCall& call);

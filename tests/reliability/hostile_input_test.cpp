@@ -258,6 +258,73 @@ TEST_F(HostileInput, AwkwardNamesArePrintedFromWhereTheyAre) {
   EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing("typed\r\n", path));
 }
 
+TEST_F(HostileInput, TypedNamesEndAtANulAndAtTheReadLimit) {
+  // A name typed with a NUL byte is the name up to it, in the messages, the
+  // header and the file opened alike.
+  const std::string content = "the file before the NUL\r\n";
+  const std::string path = Make("small.txt", content);
+  ChildResult result = Run({"/o:out.pcl"}, std::string("small.txt\0.junk\n", 16));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nEnter filename: "
+                        "filename: small.txt\r\nFound: " + path + "\r\n");
+  EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing(content, path));
+
+  // Endless input without a line end: read up to the limit, then not
+  // found, in no more memory than a name that is simply missing takes.
+  ChildResult missing = Run({"/o:out.pcl"}, "missing.txt\n");
+  ConsoleCall call;
+  call.parameters = {"/o:out.pcl"};
+  call.workingDirectory = dir;
+  call.inputFile = "/dev/zero";
+  call.timeLimit = std::chrono::seconds(30);
+  ChildResult zeros = RunChild(ConsoleRun(call));
+  EXPECT_FALSE(zeros.timedOut);
+  EXPECT_EQ(zeros.status, 0);
+  EXPECT_EQ(zeros.out, "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nEnter filename: "
+                       "filename: \r\nCannot locate . Sorry.\r\n");
+  EXPECT_LT(zeros.peakResidentKiB, missing.peakResidentKiB + 8 * 1024);
+}
+
+TEST_F(HostileInput, ControlCharactersInNamesAreShownAsQuestionMarks) {
+  // A name can neither clear the screen, set the window title nor forge a
+  // line; the files themselves keep their names.
+  const std::string content = "escape in the name\r\n";
+  const std::string path = Make("esc\x1b[2J.txt", content);
+  struct Case {
+    std::vector<std::string> parameters;
+    std::string lines;  // after the banner
+    std::string report;  // the error message, when the run fails
+  };
+  const Case cases[] = {
+      {{"/f:esc\x1b[2J.txt", "/o:out\x1b]0;t\a.pcl"},
+       "Printing to file out?]0;t?.pcl\r\nfilename: esc?[2J.txt\r\nFound: " + dir +
+           "/esc?[2J.txt\r\n",
+       ""},
+      {{"/f:gone\r\nForged: x.txt", "/o:out.pcl"},
+       "Printing to file out.pcl\r\nfilename: gone??Forged: x.txt\r\n"
+       "Cannot locate gone??Forged: x.txt. Sorry.\r\n",
+       ""},
+      {{"/f:esc\x1b[2J.txt", "/o:no\x7f\x1b[5m/out.pcl"},
+       "Printing to file no??[5m/out.pcl\r\nfilename: esc?[2J.txt\r\nFound: " + dir +
+           "/esc?[2J.txt\r\n",
+       "Cannot create no??[5m/out.pcl: No such file or directory @ StartJob"},
+  };
+  for (const Case& c : cases) {
+    ChildResult result = Run(c.parameters);
+    const std::string lines = "\r\n   [son of VornList]\r\n" + c.lines;
+    if (c.report.empty()) {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.out, lines);
+    } else {
+      EXPECT_EQ(result.status, 1);
+      ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+      EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "Exception", c.report))
+          << result.out;
+    }
+  }
+  EXPECT_EQ(ReadFile(dir + "/out\x1b]0;t\a.pcl"), ExpectedConsoleListing(content, path));
+}
+
 TEST_F(HostileInput, PrintingToAFullDevice) {
   Make("small.txt", "a small listing\r\n");
   const std::string large = Make("large.txt", std::string(300000, 'x'));

@@ -82,10 +82,17 @@ Child::Child(const ChildRun& run, std::size_t stdoutPipeFill) {
     ::setpgid(0, 0);
     // The test ignores SIGPIPE; the program must meet it as it would anywhere.
     ::signal(SIGPIPE, SIG_DFL);
-    ::dup2(in[0], STDIN_FILENO);
+    const int input =
+        run.inputFile.empty() ? in[0] : ::open(run.inputFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) ::_exit(124);
+    ::dup2(input, STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     if (!run.workingDirectory.empty() && ::chdir(run.workingDirectory.c_str()) != 0) ::_exit(126);
+    for (const ResourceLimit& limit : run.limits) {
+      const rlimit value{limit.value, limit.value};
+      if (::setrlimit(limit.resource, &value) != 0) ::_exit(125);
+    }
     ::execve(argvPointers[0], argvPointers.data(), environmentPointers.data());
     ::_exit(127);
   }

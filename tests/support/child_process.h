@@ -4,6 +4,7 @@
 // killed and reported as timed out, so no test can hang on it.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,11 +13,19 @@
 
 namespace vorn::testing {
 
+// A resource limit that the child runs under (setrlimit, soft and hard).
+struct ResourceLimit {
+  int resource;  // RLIMIT_FSIZE, RLIMIT_CORE, ...
+  rlim_t value;
+};
+
 struct ChildRun {
   std::vector<std::string> argv;              // argv[0] is the program's path
   std::vector<std::string> environment = {};  // NAME=VALUE, over the test's own
   std::string workingDirectory = "";          // empty: the test's own
   std::chrono::seconds timeLimit{60};
+  std::vector<ResourceLimit> limits = {};
+  std::string inputFile = "";  // standard input; empty: a pipe the test writes
 };
 
 struct ChildResult {

@@ -12,9 +12,13 @@ std::string FixedPrinterList::Name(int index) const {
 }
 
 int FixedPrinterList::DefaultIndex() const {
-  if (listError) RaisePrinterError(*listError);
+  RaiseReadError();
   if (defaultIndex < 0) RaisePrinterError("There is no default printer currently selected");
   return defaultIndex;
+}
+
+void FixedPrinterList::RaiseReadError() const {
+  if (listError) RaisePrinterError(*listError);
 }
 
 FixedClock::FixedClock(int year, int month, int day, int hour, int minute) {

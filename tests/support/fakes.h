@@ -17,7 +17,7 @@ class FixedPrinterList final : public PrinterList {
  public:
   std::vector<std::string> names;
   int defaultIndex = -1;  // -1: no default printer
-  std::optional<std::string> listError;  // an EPrinter message for DefaultIndex
+  std::optional<std::string> listError;  // an EPrinter message: the list was not read
 
   FixedPrinterList() = default;
   FixedPrinterList(std::vector<std::string> n, int d) : names(std::move(n)), defaultIndex(d) {}
@@ -25,6 +25,7 @@ class FixedPrinterList final : public PrinterList {
   int Count() const override { return static_cast<int>(names.size()); }
   std::string Name(int index) const override;
   int DefaultIndex() const override;
+  void RaiseReadError() const override;
 };
 
 class FixedClock final : public Clock {

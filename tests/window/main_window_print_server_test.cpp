@@ -1,17 +1,22 @@
 // The window program prints a real file through the test print server: the
 // default printer's queue receives the listing the reference model expects
-// of it.
+// of it; ended by a signal while it prints, it leaves no job behind.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "GUIVornListUnit.h"
 #include "ProChLst.h"
 #include "RTavPrintDef.h"
 #include "cups_device_capabilities.h"
+#include "cups_job_counter.h"
 #include "cups_printer_list.h"
 #include "cups_spooler.h"
 #include "engine_harness.h"
@@ -19,6 +24,7 @@
 #include "form_rig.h"
 #include "file_drop.h"
 #include "formatter.h"
+#include "interruption.h"
 #include "modal_answerer.h"
 #include "print_server.h"
 #include "snapshot_printer.h"
@@ -65,6 +71,57 @@ TEST(MainFormOnPrintServer, PrintsACheckedFileOnTheDefaultPrinter) {
   const std::string listed = QFile::encodeName(path).toStdString();
   EXPECT_EQ(jobs.back(), reference::ExpectedJob(text, options, listed, reference::MomentOf(clock)));
   EXPECT_NE(jobs.back().find("line 150 of the listing"), std::string::npos);
+}
+
+// As the program runs: its signal handling, the spooler watcher's thread,
+// the print run on the window's thread. The signal comes from a thread of
+// the test's own once the job is on the server, sent to the process as the
+// system sends it. A print run that ends in any other way exits with 3.
+TEST(MainFormOnPrintServer, ASignalWhilePrintingCancelsTheJobAndEndsTheProgram) {
+  // The death test runs in a fresh process: Qt's threads make a fork unsafe.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const testing::TestPrintServer server = testing::TestPrintServer::FromEnvironment();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.path() + "/big.txt";
+  {
+    // Sparse: gigabytes of NUL bytes, far too long to print before the signal.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64{4} << 30));
+  }
+  const std::size_t received = server.ReceivedJobCount(testing::kAlphaRaw);
+  for (int signal : {SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          InstallSignalHandlers();
+          std::thread sender([&server, signal] {
+            BlockInterruptionInThisThread();
+            while (server.PendingJobs().empty())
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(::getpid(), signal);
+          });
+          testing::ModalAnswerer answerer;
+          const PrinterList& printers = CupsPrinters();
+          CupsSpooler spooler;
+          testing::FixedClock clock(2026, 12, 15, 6, 30);
+          PosixFileOpener files;
+          SnapshotPrinter printer(printers, std::make_unique<CupsDeviceCapabilities>());
+          TfrmMain form({printers, spooler, clock, files, printer,
+                         std::make_unique<CupsJobCounter>(),
+                         testing::TestBinaryFile("version_probe_full")});
+          form.show();
+          form.LMDFMDropFMDragDrop(form.LMDFMDrop, 1, 0, 0, {path});
+          form.actPrint->trigger();
+          sender.join();
+          std::_Exit(3);
+        },
+        ::testing::KilledBySignal(signal), "");
+    EXPECT_TRUE(server.PendingJobs().empty()) << "signal " << signal << " left the job in the queue";
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(server.ReceivedJobCount(testing::kAlphaRaw), received);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The console program against print servers that no cupsd is: one that
+// accepts connections and never answers, and one that stops reading a job
+// (each wait is bounded, the reason true, /listprinters an error), and one
+// whose printer names hold control characters (shown as "?").
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "console_harness.h"
+#include "fake_print_server.h"
+#include "scratch_dir.h"
+
+namespace vorn::reliability {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kBanner = "\r\n   [son of VornList]\r\n";
+
+ChildResult RunAgainst(const std::string& server, std::vector<std::string> parameters,
+                       const std::string& workingDirectory = "") {
+  ConsoleCall call;
+  call.parameters = std::move(parameters);
+  call.environment = {"CUPS_SERVER=" + server};
+  call.workingDirectory = workingDirectory;
+  call.timeLimit = 120s;
+  ChildResult result = RunChild(ConsoleRun(call));
+  EXPECT_FALSE(result.timedOut) << "the program hung";
+  EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+  return result;
+}
+
+// The real bound, once: the program waits the full 30 seconds, no less, and
+// then reports the server as unreachable because it timed out.
+TEST(UnusualPrintServer, ASilentServerIsGivenUpAfterThirtySeconds) {
+  testing::SilentPrintServer silent;
+  const auto start = std::chrono::steady_clock::now();
+  ChildResult result = RunAgainst(silent.Address(), {"/listprinters"});
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 29s);
+  EXPECT_LT(waited, 45s);
+  EXPECT_EQ(result.status, 1);
+  ASSERT_TRUE(result.out.starts_with(kBanner)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(kBanner.size()), "EPrinter",
+                            "Cannot reach the print server " + silent.Address() + ": timed out"))
+      << result.out;
+}
+
+// A server that stops reading in the middle of a job (stopped, or hung):
+// the upload is given up after the same 30 seconds, reported with the same
+// reason, and the job is cancelled.
+TEST(UnusualPrintServer, AServerThatStopsReadingAJobIsGivenUpAfterThirtySeconds) {
+  testing::ScriptedPrintServer server({{"Stalling_Raw"}, true});
+  testing::ScratchDir dir;
+  std::ofstream(dir / "big.txt");
+  std::filesystem::resize_file(dir / "big.txt", 4ull << 30);  // sparse
+  const auto start = std::chrono::steady_clock::now();
+  ChildResult result = RunAgainst(server.Address(), {"/p:0", "/f:big.txt"}, dir.Path());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 29s);
+  EXPECT_LT(waited, 45s);
+  EXPECT_EQ(result.status, 1);
+  const std::string lines = kBanner + "Printing on Stalling_Raw, printer number 0\r\n"
+                            "filename: big.txt\r\nFound: " + dir / "big.txt" + "\r\n";
+  ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+  EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EPrinter",
+                            "Cannot reach the print server " + server.Address() + ": timed out"))
+      << result.out;
+  EXPECT_EQ(server.CancelledJobs(), std::vector<int>{testing::ScriptedPrintServer::kJobId});
+}
+
+TEST(UnusualPrintServer, ControlCharactersInPrinterNamesAreShownAsQuestionMarks) {
+  // The server's default first; CUPS lists them sorted by name.
+  testing::ScriptedPrintServer server(
+      {{"Esc\x1b]0;title\aPrinter", "Line\r\nForged: yes", "Del\x7f"}, false});
+  struct Case {
+    std::vector<std::string> parameters;
+    std::string out;  // after the banner
+  };
+  const Case cases[] = {
+      {{"/listprinters"},
+       "Legal printers are as follows:\r\n\t0\tDel?\r\n\t1\tEsc?]0;title?Printer\r\n"
+       "\t2\tLine??Forged: yes\r\n"},
+      {{"/f:missing.txt"},
+       "Printing on Esc?]0;title?Printer, printer number 1\r\nfilename: missing.txt\r\n"
+       "Cannot locate missing.txt. Sorry.\r\n"},
+      {{"/p:forged", "/f:missing.txt"},
+       "Printing on Line??Forged: yes, printer number 2\r\nfilename: missing.txt\r\n"
+       "Cannot locate missing.txt. Sorry.\r\n"},
+  };
+  for (const Case& c : cases) {
+    ChildResult result = RunAgainst(server.Address(), c.parameters);
+    EXPECT_EQ(result.status, 0) << c.parameters[0];
+    EXPECT_EQ(result.out, kBanner + c.out);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::reliability
