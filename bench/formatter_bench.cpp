@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "cups_printer_list.h"
-#include "cups_spooler.h"
-#include "formatter.h"
-#include "uprnraw.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/formatter.h"
+#include "engine/uprnraw.h"
 
 namespace {
 

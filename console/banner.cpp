@@ -1,6 +1,6 @@
-#include "banner.h"
+#include "console/banner.h"
 
-#include "console_lines.h"
+#include "console/console_lines.h"
 
 namespace vorn::console {
 

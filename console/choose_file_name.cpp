@@ -1,4 +1,4 @@
-#include "choose_file_name.h"
+#include "console/choose_file_name.h"
 
 namespace vorn::console {
 namespace {

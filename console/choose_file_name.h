@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "parameters.h"
+#include "console/parameters.h"
 
 namespace vorn::console {
 

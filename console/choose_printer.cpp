@@ -1,6 +1,6 @@
-#include "choose_printer.h"
+#include "console/choose_printer.h"
 
-#include "integer_reading.h"
+#include "console/integer_reading.h"
 
 namespace vorn::console {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "parameters.h"
-#include "printer_list.h"
+#include "console/parameters.h"
+#include "engine/printer_list.h"
 
 namespace vorn::console {
 

@@ -1,20 +1,20 @@
-#include "console_program.h"
+#include "console/console_program.h"
 
 #include <exception>
 #include <optional>
 
-#include "banner.h"
-#include "choose_file_name.h"
-#include "choose_printer.h"
-#include "console_lines.h"
-#include "error_report.h"
-#include "formatter.h"
-#include "list_printers.h"
-#include "listing_options.h"
-#include "output_file.h"
-#include "show_usage.h"
-#include "switches.h"
-#include "vorn_error.h"
+#include "console/banner.h"
+#include "console/choose_file_name.h"
+#include "console/choose_printer.h"
+#include "console/console_lines.h"
+#include "console/error_report.h"
+#include "console/list_printers.h"
+#include "console/output_file.h"
+#include "console/show_usage.h"
+#include "console/switches.h"
+#include "engine/formatter.h"
+#include "engine/listing_options.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::console {
 namespace {

@@ -7,12 +7,12 @@
 #include <ostream>
 #include <string>
 
-#include "clock.h"
-#include "file_reader.h"
-#include "locate_file.h"
-#include "parameters.h"
-#include "printer_list.h"
-#include "spooler.h"
+#include "console/locate_file.h"
+#include "console/parameters.h"
+#include "engine/clock.h"
+#include "engine/file_reader.h"
+#include "engine/printer_list.h"
+#include "engine/spooler.h"
 
 namespace vorn::console {
 

@@ -1,11 +1,11 @@
-#include "error_report.h"
+#include "console/error_report.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <new>
 
-#include "console_lines.h"
-#include "vorn_error.h"
+#include "console/console_lines.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::console {
 namespace {

@@ -1,4 +1,4 @@
-#include "integer_reading.h"
+#include "console/integer_reading.h"
 
 namespace vorn::console {
 namespace {

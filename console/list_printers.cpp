@@ -1,8 +1,8 @@
-#include "list_printers.h"
+#include "console/list_printers.h"
 
 #include <string>
 
-#include "console_lines.h"
+#include "console/console_lines.h"
 
 namespace vorn::console {
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "printer_list.h"
+#include "engine/printer_list.h"
 
 namespace vorn::console {
 

@@ -1,4 +1,4 @@
-#include "locate_file.h"
+#include "console/locate_file.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "program_location.h"
+#include "console/program_location.h"
 
 namespace vorn::console {
 namespace {

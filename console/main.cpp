@@ -3,13 +3,13 @@
 #include <clocale>
 #include <iostream>
 
-#include "clock.h"
-#include "console_program.h"
-#include "cups_printer_list.h"
-#include "cups_spooler.h"
-#include "file_reader.h"
-#include "interruption.h"
-#include "program_location.h"
+#include "console/console_program.h"
+#include "console/program_location.h"
+#include "engine/clock.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/file_reader.h"
+#include "engine/interruption.h"
 
 int main(int argc, char** argv) {
   vorn::InstallSignalHandlers();

@@ -1,8 +1,8 @@
-#include "output_file.h"
+#include "console/output_file.h"
 
 #include <sys/stat.h>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::console {
 

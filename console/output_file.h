@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "parameters.h"
+#include "console/parameters.h"
 
 namespace vorn::console {
 

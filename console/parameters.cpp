@@ -1,4 +1,4 @@
-#include "parameters.h"
+#include "console/parameters.h"
 
 #include <algorithm>
 

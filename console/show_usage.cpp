@@ -1,9 +1,9 @@
-#include "show_usage.h"
+#include "console/show_usage.h"
 
 #include <array>
 #include <string_view>
 
-#include "console_lines.h"
+#include "console/console_lines.h"
 
 namespace vorn::console {
 namespace {

@@ -1,4 +1,4 @@
-#include "switches.h"
+#include "console/switches.h"
 
 #include <algorithm>
 #include <array>

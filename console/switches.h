@@ -1,8 +1,8 @@
 // The switches that end a run early and the ones that set listing options.
 #pragma once
 
-#include "listing_options.h"
-#include "parameters.h"
+#include "console/parameters.h"
+#include "engine/listing_options.h"
 
 namespace vorn::console {
 

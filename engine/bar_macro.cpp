@@ -1,10 +1,10 @@
-#include "bar_macro.h"
+#include "engine/bar_macro.h"
 
 #include <charconv>
 #include <cstdint>
 #include <string_view>
 
-#include "uprnraw.h"
+#include "engine/uprnraw.h"
 
 namespace vorn {
 namespace {

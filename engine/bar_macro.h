@@ -3,7 +3,7 @@
 // automatic overlay.
 #pragma once
 
-#include "listing_options.h"
+#include "engine/listing_options.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "interruption.h"
+#include "engine/interruption.h"
 
 namespace vorn {
 

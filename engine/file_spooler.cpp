@@ -1,4 +1,4 @@
-#include "file_spooler.h"
+#include "engine/file_spooler.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <tuple>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

@@ -12,8 +12,8 @@
 #include <array>
 #include <string>
 
-#include "output_place.h"
-#include "spooler.h"
+#include "engine/output_place.h"
+#include "engine/spooler.h"
 
 namespace vorn {
 

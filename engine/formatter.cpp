@@ -1,4 +1,4 @@
-#include "formatter.h"
+#include "engine/formatter.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "bar_macro.h"
-#include "file_spooler.h"
-#include "listing_header.h"
-#include "transparent_data.h"
-#include "uprnraw.h"
+#include "engine/bar_macro.h"
+#include "engine/file_spooler.h"
+#include "engine/listing_header.h"
+#include "engine/transparent_data.h"
+#include "engine/uprnraw.h"
 
 namespace vorn {
 namespace {

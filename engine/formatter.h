@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "clock.h"
-#include "file_reader.h"
-#include "listing_options.h"
-#include "printer_list.h"
-#include "spooler.h"
+#include "engine/clock.h"
+#include "engine/file_reader.h"
+#include "engine/listing_options.h"
+#include "engine/printer_list.h"
+#include "engine/spooler.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "interruption.h"
+#include "engine/interruption.h"
 
 #include <pthread.h>
 #include <signal.h>

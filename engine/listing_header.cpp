@@ -1,11 +1,11 @@
-#include "listing_header.h"
+#include "engine/listing_header.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 
-#include "transparent_data.h"
+#include "engine/transparent_data.h"
 
 namespace vorn {
 namespace {

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "listing_options.h"
+#include "engine/listing_options.h"
 
 namespace vorn {
 

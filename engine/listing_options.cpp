@@ -1,8 +1,8 @@
-#include "listing_options.h"
+#include "engine/listing_options.h"
 
 #include <string>
 
-#include "uprnraw.h"
+#include "engine/uprnraw.h"
 
 namespace vorn {
 namespace {

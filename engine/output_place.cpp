@@ -1,4 +1,4 @@
-#include "output_place.h"
+#include "engine/output_place.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -11,7 +11,7 @@
 #include <climits>
 #include <deque>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

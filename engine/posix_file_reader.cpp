@@ -5,8 +5,8 @@
 #include <array>
 #include <cerrno>
 
-#include "file_reader.h"
-#include "vorn_error.h"
+#include "engine/file_reader.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

@@ -1,6 +1,6 @@
-#include "printer_list.h"
+#include "engine/printer_list.h"
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "interruption.h"
+#include "engine/interruption.h"
 
 namespace vorn {
 

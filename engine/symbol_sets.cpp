@@ -1,4 +1,4 @@
-#include "symbol_sets.h"
+#include "engine/symbol_sets.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "uprnraw.h"
+#include "engine/uprnraw.h"
 
-#include "interruption.h"
-#include "vorn_error.h"
+#include "engine/interruption.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::UPrnRaw {
 

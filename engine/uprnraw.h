@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "spooler.h"
+#include "engine/spooler.h"
 
 namespace vorn::UPrnRaw {
 

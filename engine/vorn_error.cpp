@@ -1,4 +1,4 @@
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 #include <cstring>
 #include <string_view>

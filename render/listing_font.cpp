@@ -1,10 +1,10 @@
-#include "listing_font.h"
+#include "render/listing_font.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::render {
 namespace {

@@ -1,8 +1,8 @@
-#include "page_image.h"
+#include "render/page_image.h"
 
 #include <cmath>
 
-#include "page_painter.h"
+#include "render/page_painter.h"
 
 namespace vorn::render {
 

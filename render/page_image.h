@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "page_content.h"
+#include "render/page_content.h"
 
 namespace vorn::render {
 

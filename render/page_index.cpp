@@ -1,4 +1,4 @@
-#include "page_index.h"
+#include "render/page_index.h"
 
 namespace vorn::render {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "page_content.h"
-#include "paper.h"
-#include "pcl_interpreter.h"
+#include "render/page_content.h"
+#include "render/paper.h"
+#include "render/pcl_interpreter.h"
 
 namespace vorn::render {
 

@@ -1,6 +1,6 @@
-#include "page_painter.h"
+#include "render/page_painter.h"
 
-#include "listing_font.h"
+#include "render/listing_font.h"
 
 namespace vorn::render {
 

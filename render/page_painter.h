@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "page_content.h"
+#include "render/page_content.h"
 
 namespace vorn::render {
 

@@ -1,4 +1,4 @@
-#include "paper.h"
+#include "render/paper.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "pcl_interpreter.h"
+#include "render/pcl_interpreter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "page_content.h"
-#include "paper.h"
-#include "pcl_page_model.h"
-#include "pcl_parser.h"
-#include "symbol_sets.h"
+#include "engine/symbol_sets.h"
+#include "render/page_content.h"
+#include "render/paper.h"
+#include "render/pcl_page_model.h"
+#include "render/pcl_parser.h"
 
 namespace vorn::render {
 

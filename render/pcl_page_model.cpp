@@ -1,4 +1,4 @@
-#include "pcl_page_model.h"
+#include "render/pcl_page_model.h"
 
 #include <algorithm>
 #include <cmath>

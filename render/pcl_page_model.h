@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "paper.h"
+#include "render/paper.h"
 
 namespace vorn::render {
 

@@ -1,4 +1,4 @@
-#include "pcl_parser.h"
+#include "render/pcl_parser.h"
 
 #include <algorithm>
 #include <cmath>

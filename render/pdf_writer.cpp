@@ -1,4 +1,4 @@
-#include "pdf_writer.h"
+#include "render/pdf_writer.h"
 
 #include <cairo-pdf.h>
 #include <malloc.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::render {
 namespace {

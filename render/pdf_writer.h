@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "page_content.h"
-#include "page_painter.h"
+#include "render/page_content.h"
+#include "render/page_painter.h"
 
 namespace vorn::render {
 

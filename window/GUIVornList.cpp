@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <clocale>
 
-#include "GUIVornListUnit.h"
-#include "cups_device_capabilities.h"
-#include "cups_job_counter.h"
-#include "cups_printer_list.h"
-#include "cups_spooler.h"
-#include "error_box.h"
-#include "interruption.h"
-#include "snapshot_printer.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/interruption.h"
+#include "window/cups/cups_device_capabilities.h"
+#include "window/cups/cups_job_counter.h"
+#include "window/form/GUIVornListUnit.h"
+#include "window/form/error_box.h"
+#include "window/printer/snapshot_printer.h"
 
 int main(int argc, char** argv) {
   // A print job runs on this thread, which is where the signals must come

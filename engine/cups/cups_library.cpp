@@ -1,10 +1,10 @@
-#include "cups_library.h"
+#include "engine/cups/cups_library.h"
 
 #include <dlfcn.h>
 
 #include <string>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

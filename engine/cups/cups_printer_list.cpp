@@ -1,7 +1,7 @@
-#include "cups_printer_list.h"
+#include "engine/cups/cups_printer_list.h"
 
-#include "cups_server.h"
-#include "vorn_error.h"
+#include "engine/cups/cups_server.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "printer_list.h"
+#include "engine/printer_list.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "cups_server.h"
+#include "engine/cups/cups_server.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "interruption.h"
-#include "vorn_error.h"
+#include "engine/interruption.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

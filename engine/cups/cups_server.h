@@ -7,7 +7,7 @@
 
 #include <cups/cups.h>
 
-#include "cups_library.h"
+#include "engine/cups/cups_library.h"
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "cups_spooler.h"
+#include "engine/cups/cups_spooler.h"
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn {
 namespace {

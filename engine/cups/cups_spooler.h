@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <string>
 
-#include "cups_server.h"
-#include "spooler.h"
+#include "engine/cups/cups_server.h"
+#include "engine/spooler.h"
 
 namespace vorn {
 

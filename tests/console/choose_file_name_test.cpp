@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "choose_file_name.h"
+#include "console/choose_file_name.h"
 
 namespace vorn::console {
 namespace {

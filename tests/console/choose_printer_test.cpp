@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "choose_printer.h"
-#include "fakes.h"
+#include "console/choose_printer.h"
+#include "tests/support/fakes.h"
 
 namespace vorn::console {
 namespace {

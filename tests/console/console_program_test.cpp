@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "console_rig.h"
-#include "usage_text.h"
+#include "tests/console/console_rig.h"
+#include "tests/console/usage_text.h"
 
 namespace vorn::console {
 namespace {

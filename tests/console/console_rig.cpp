@@ -1,9 +1,9 @@
-#include "console_rig.h"
+#include "tests/console/console_rig.h"
 
 #include <regex>
 #include <sstream>
 
-#include "engine_harness.h"
+#include "tests/reliability/engine_harness.h"
 
 namespace vorn::testing {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "console_program.h"
-#include "fakes.h"
-#include "listing_options.h"
-#include "recording_spooler.h"
-#include "scratch_dir.h"
+#include "console/console_program.h"
+#include "engine/listing_options.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recording_spooler.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::testing {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "error_report.h"
-#include "fakes.h"
-#include "list_printers.h"
-#include "show_usage.h"
-#include "usage_text.h"
-#include "vorn_error.h"
+#include "console/error_report.h"
+#include "console/list_printers.h"
+#include "console/show_usage.h"
+#include "engine/vorn_error.h"
+#include "tests/console/usage_text.h"
+#include "tests/support/fakes.h"
 
 namespace vorn::console {
 namespace {

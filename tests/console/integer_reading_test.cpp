@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "integer_reading.h"
+#include "console/integer_reading.h"
 
 namespace vorn::console {
 namespace {

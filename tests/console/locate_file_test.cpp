@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "locate_file.h"
-#include "scratch_dir.h"
+#include "console/locate_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::console {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console_rig.h"
-#include "vornprint_runner.h"
+#include "tests/console/console_rig.h"
+#include "tests/console/vornprint_runner.h"
 
 namespace vorn::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include <regex>
 #include <string>
 
-#include "console_rig.h"
-#include "print_server.h"
-#include "vornprint_runner.h"
+#include "tests/console/console_rig.h"
+#include "tests/console/vornprint_runner.h"
+#include "tests/printserver/print_server.h"
 
 namespace vorn::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "console_rig.h"
-#include "print_server.h"
-#include "usage_text.h"
-#include "vornprint_runner.h"
+#include "tests/console/console_rig.h"
+#include "tests/console/usage_text.h"
+#include "tests/console/vornprint_runner.h"
+#include "tests/printserver/print_server.h"
 
 namespace vorn::testing {
 namespace {

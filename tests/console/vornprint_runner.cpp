@@ -1,12 +1,12 @@
-#include "vornprint_runner.h"
+#include "tests/console/vornprint_runner.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "engine_harness.h"
-#include "fakes.h"
-#include "scratch_dir.h"
+#include "tests/reliability/engine_harness.h"
+#include "tests/support/fakes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::testing {
 namespace {

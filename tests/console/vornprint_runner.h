@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "listing_options.h"
-#include "parameters.h"
-#include "child_process.h"
+#include "console/parameters.h"
+#include "engine/listing_options.h"
+#include "tests/support/child_process.h"
 
 namespace vorn::testing {
 

@@ -6,16 +6,16 @@
 #include <clocale>
 #include <memory>
 
-#include "cups_printer_list.h"
-#include "cups_spooler.h"
-#include "cups_test_support.h"
-#include "engine_harness.h"
-#include "fakes.h"
-#include "formatter.h"
-#include "print_server.h"
-#include "scratch_dir.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/formatter.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/cups/cups_test_support.h"
+#include "tests/printserver/print_server.h"
+#include "tests/reliability/engine_harness.h"
+#include "tests/support/fakes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn {
 namespace {

@@ -1,10 +1,10 @@
 // The printer list of a print server without a default printer.
 #include <gtest/gtest.h>
 
-#include "cups_printer_list.h"
-#include "cups_test_support.h"
-#include "print_server.h"
-#include "vorn_error.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/vorn_error.h"
+#include "tests/cups/cups_test_support.h"
+#include "tests/printserver/print_server.h"
 
 namespace vorn {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cups_printer_list.h"
-#include "cups_test_support.h"
-#include "print_server.h"
-#include "vorn_error.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/vorn_error.h"
+#include "tests/cups/cups_test_support.h"
+#include "tests/printserver/print_server.h"
 
 namespace vorn {
 namespace {

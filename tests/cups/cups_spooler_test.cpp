@@ -5,13 +5,13 @@
 
 #include <clocale>
 
-#include "cups_spooler.h"
-#include "cups_test_support.h"
-#include "fakes.h"
-#include "formatter.h"
-#include "print_server.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/formatter.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/cups/cups_test_support.h"
+#include "tests/printserver/print_server.h"
+#include "tests/support/fakes.h"
 
 namespace vorn {
 namespace {

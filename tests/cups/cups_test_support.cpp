@@ -1,4 +1,4 @@
-#include "cups_test_support.h"
+#include "tests/cups/cups_test_support.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "error_of.h"
-#include "scratch_dir.h"
+#include "tests/support/error_of.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::testing {
 

@@ -11,11 +11,11 @@
 
 #include <cstdlib>
 
-#include "cups_printer_list.h"
-#include "cups_spooler.h"
-#include "cups_test_support.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/cups/cups_test_support.h"
 
 namespace vorn {
 namespace {

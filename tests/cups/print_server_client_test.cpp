@@ -3,7 +3,7 @@
 
 #include <cups/cups.h>
 
-#include "print_server.h"
+#include "tests/printserver/print_server.h"
 
 namespace vorn {
 namespace {

@@ -1,9 +1,9 @@
 // The bar overlay macro: its frame, the bar positions and the colour command.
 #include <gtest/gtest.h>
 
-#include "bar_macro.h"
-#include "recording_spooler.h"
-#include "uprnraw.h"
+#include "engine/bar_macro.h"
+#include "engine/uprnraw.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn {
 namespace {

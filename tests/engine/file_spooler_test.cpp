@@ -24,11 +24,11 @@
 #include <sstream>
 #include <thread>
 
-#include "fakes.h"
-#include "formatter.h"
-#include "recording_spooler.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/formatter.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn {
 namespace {

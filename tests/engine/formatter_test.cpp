@@ -7,14 +7,14 @@
 #include <clocale>
 #include <iterator>
 
-#include "buffered_spooler.h"
-#include "error_of.h"
-#include "fakes.h"
-#include "formatter.h"
-#include "listing_header.h"
-#include "recording_spooler.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/formatter.h"
+#include "engine/listing_header.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/support/buffered_spooler.h"
+#include "tests/support/error_of.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <clocale>
 
-#include "fakes.h"
-#include "listing_header.h"
+#include "engine/listing_header.h"
+#include "tests/support/fakes.h"
 
 namespace vorn {
 namespace {

@@ -1,9 +1,9 @@
 // Layout table, derived layout and the preamble of both variants.
 #include <gtest/gtest.h>
 
-#include "listing_options.h"
-#include "recording_spooler.h"
-#include "uprnraw.h"
+#include "engine/listing_options.h"
+#include "engine/uprnraw.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "error_of.h"
-#include "interruption.h"
-#include "recording_spooler.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/interruption.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/support/error_of.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn {
 namespace {

@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_harness.h"
-#include "listing_generator.h"
-#include "uprnraw.h"
+#include "engine/uprnraw.h"
+#include "tests/reliability/engine_harness.h"
+#include "tests/reliability/listing_generator.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "print_server.h"
-#include "scratch_dir.h"
+#include "tests/printserver/print_server.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn {
 namespace {

@@ -1,4 +1,4 @@
-#include "fake_print_server.h"
+#include "tests/printserver/fake_print_server.h"
 
 #include <arpa/inet.h>
 #include <cups/cups.h>

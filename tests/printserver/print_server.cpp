@@ -1,4 +1,4 @@
-#include "print_server.h"
+#include "tests/printserver/print_server.h"
 
 #include <cups/cups.h>
 

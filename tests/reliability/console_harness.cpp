@@ -1,4 +1,4 @@
-#include "console_harness.h"
+#include "tests/reliability/console_harness.h"
 
 #include <unistd.h>
 

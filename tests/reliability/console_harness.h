@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "reference_listing.h"
+#include "tests/reliability/reference_listing.h"
+#include "tests/support/child_process.h"
 
 namespace vorn::reliability {
 

@@ -1,8 +1,8 @@
-#include "engine_harness.h"
+#include "tests/reliability/engine_harness.h"
 
 #include <cstdio>
 
-#include "buffered_spooler.h"
+#include "tests/support/buffered_spooler.h"
 
 namespace vorn::reference {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fakes.h"
-#include "formatter.h"
-#include "recording_spooler.h"
-#include "reference_listing.h"
+#include "engine/formatter.h"
+#include "tests/reliability/reference_listing.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn::reference {
 

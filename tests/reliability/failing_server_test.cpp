@@ -25,8 +25,8 @@
 #include <sstream>
 #include <thread>
 
-#include "console_harness.h"
-#include "print_server.h"
+#include "tests/printserver/print_server.h"
+#include "tests/reliability/console_harness.h"
 
 namespace vorn::reliability {
 namespace {

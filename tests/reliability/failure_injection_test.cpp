@@ -18,11 +18,11 @@
 #include <functional>
 #include <thread>
 
-#include "engine_harness.h"
-#include "file_reader.h"
-#include "file_spooler.h"
-#include "uprnraw.h"
-#include "vorn_error.h"
+#include "engine/file_reader.h"
+#include "engine/file_spooler.h"
+#include "engine/uprnraw.h"
+#include "engine/vorn_error.h"
+#include "tests/reliability/engine_harness.h"
 
 namespace vorn::reference {
 namespace {

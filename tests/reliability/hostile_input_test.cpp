@@ -16,7 +16,7 @@
 #include <thread>
 #include <functional>
 
-#include "console_harness.h"
+#include "tests/reliability/console_harness.h"
 
 namespace vorn::reliability {
 namespace {

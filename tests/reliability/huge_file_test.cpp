@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "console_harness.h"
+#include "tests/reliability/console_harness.h"
 
 namespace vorn::reliability {
 namespace {

@@ -22,10 +22,10 @@
 #include <functional>
 #include <thread>
 
-#include "console_harness.h"
-#include "fake_print_server.h"
-#include "print_server.h"
-#include "scratch_dir.h"
+#include "tests/printserver/fake_print_server.h"
+#include "tests/printserver/print_server.h"
+#include "tests/reliability/console_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reliability {
 namespace {

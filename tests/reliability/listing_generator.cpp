@@ -1,4 +1,4 @@
-#include "listing_generator.h"
+#include "tests/reliability/listing_generator.h"
 
 namespace vorn::reference {
 

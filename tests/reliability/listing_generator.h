@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reference_listing.h"
+#include "tests/reliability/reference_listing.h"
 
 namespace vorn::reference {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <clocale>
 
-#include "engine_harness.h"
-#include "listing_generator.h"
-#include "uprnraw.h"
+#include "engine/uprnraw.h"
+#include "tests/reliability/engine_harness.h"
+#include "tests/reliability/listing_generator.h"
 
 namespace vorn::reference {
 namespace {

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console_harness.h"
+#include "tests/reliability/console_harness.h"
 
 namespace vorn::reliability {
 namespace {

@@ -1,4 +1,4 @@
-#include "reference_listing.h"
+#include "tests/reliability/reference_listing.h"
 
 #include <cstdio>
 

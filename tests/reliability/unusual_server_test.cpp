@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console_harness.h"
-#include "fake_print_server.h"
-#include "scratch_dir.h"
+#include "tests/printserver/fake_print_server.h"
+#include "tests/reliability/console_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reliability {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <QLabel>
 
-#include "form_rig.h"
-#include "information_label.h"
-#include "simple_label.h"
-#include "uprnraw.h"
+#include "engine/uprnraw.h"
+#include "tests/window/form_rig.h"
+#include "window/status/information_label.h"
+#include "window/status/simple_label.h"
 
 namespace vorn {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "page_image.h"
-#include "render_rig.h"
+#include "render/page_image.h"
+#include "tests/render/render_rig.h"
 
 namespace vorn::render {
 namespace {

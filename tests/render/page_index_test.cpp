@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "page_index.h"
-#include "render_rig.h"
+#include "render/page_index.h"
+#include "tests/render/render_rig.h"
 
 namespace vorn::render {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
-#include "paper.h"
-#include "pcl_page_model.h"
-#include "scratch_dir.h"
+#include "render/paper.h"
+#include "render/pcl_page_model.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::render {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pcl_interpreter.h"
-#include "render_rig.h"
+#include "render/pcl_interpreter.h"
+#include "tests/render/render_rig.h"
 
 namespace vorn::render {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pcl_parser.h"
+#include "render/pcl_parser.h"
 
 namespace vorn::render {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "error_of.h"
-#include "pcl_interpreter.h"
-#include "pdf_writer.h"
-#include "render_rig.h"
-#include "scratch_dir.h"
-#include "symbol_sets.h"
-#include "vorn_error.h"
+#include "engine/symbol_sets.h"
+#include "engine/vorn_error.h"
+#include "render/pcl_interpreter.h"
+#include "render/pdf_writer.h"
+#include "tests/render/render_rig.h"
+#include "tests/support/error_of.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::render {
 namespace {

@@ -1,4 +1,4 @@
-#include "render_rig.h"
+#include "tests/render/render_rig.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 
-#include "fakes.h"
-#include "formatter.h"
-#include "pcl_interpreter.h"
-#include "pdf_writer.h"
-#include "recording_spooler.h"
+#include "engine/formatter.h"
+#include "render/pcl_interpreter.h"
+#include "render/pdf_writer.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn::render::testing {
 namespace {

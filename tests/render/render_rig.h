@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "listing_options.h"
-#include "page_content.h"
-#include "paper.h"
+#include "engine/listing_options.h"
+#include "render/page_content.h"
+#include "render/paper.h"
 
 namespace vorn::render::testing {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "listing_font.h"
-#include "symbol_sets.h"
+#include "engine/symbol_sets.h"
+#include "render/listing_font.h"
 
 namespace vorn::render {
 namespace {

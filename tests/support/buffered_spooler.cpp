@@ -1,4 +1,4 @@
-#include "buffered_spooler.h"
+#include "tests/support/buffered_spooler.h"
 
 namespace vorn::testing {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::testing {
 

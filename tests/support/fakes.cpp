@@ -1,8 +1,8 @@
-#include "fakes.h"
+#include "tests/support/fakes.h"
 
 #include <algorithm>
 
-#include "vorn_error.h"
+#include "engine/vorn_error.h"
 
 namespace vorn::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "file_reader.h"
-#include "printer_list.h"
+#include "engine/clock.h"
+#include "engine/file_reader.h"
+#include "engine/printer_list.h"
 
 namespace vorn::testing {
 

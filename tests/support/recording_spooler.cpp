@@ -1,4 +1,4 @@
-#include "recording_spooler.h"
+#include "tests/support/recording_spooler.h"
 
 namespace vorn::testing {
 

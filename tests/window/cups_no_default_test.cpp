@@ -2,8 +2,8 @@
 // window still gets an empty chooser and the server's error.
 #include <gtest/gtest.h>
 
-#include "RTavPrintDef.h"
-#include "cups_printer_object.h"
+#include "window/cups/cups_printer_object.h"
+#include "window/printer/RTavPrintDef.h"
 
 namespace vorn {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "RTavPrintDef.h"
-#include "cups_job_counter.h"
-#include "cups_printer_list.h"
-#include "cups_printer_object.h"
-#include "device_capabilities.h"
-#include "qt_printers.h"
+#include "engine/cups/cups_printer_list.h"
+#include "tests/window/qt_printers.h"
+#include "window/cups/cups_job_counter.h"
+#include "window/cups/cups_printer_object.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/printer/device_capabilities.h"
 
 namespace vorn {
 namespace {

@@ -15,11 +15,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "ProChLst.h"
-#include "file_drop.h"
-#include "file_open_action.h"
-#include "form_rig.h"
-#include "qt_printers.h"
+#include "tests/window/form_rig.h"
+#include "tests/window/qt_printers.h"
+#include "window/form/ProChLst.h"
+#include "window/form/file_drop.h"
+#include "window/form/file_open_action.h"
 
 namespace vorn {
 namespace {

@@ -1,7 +1,7 @@
 // Matching a printer, paper or bin name against a list of names.
 #include <gtest/gtest.h>
 
-#include "find_best_match.h"
+#include "window/printer/find_best_match.h"
 
 namespace vorn {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device_capabilities.h"
-#include "fakes.h"
-#include "snapshot_printer.h"
+#include "tests/support/fakes.h"
+#include "window/printer/device_capabilities.h"
+#include "window/printer/snapshot_printer.h"
 
 namespace vorn::testing {
 

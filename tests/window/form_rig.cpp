@@ -1,9 +1,9 @@
-#include "form_rig.h"
+#include "tests/window/form_rig.h"
 
 #include <QStringList>
 
-#include "RTavPrintDef.h"
-#include "engine_harness.h"
+#include "tests/reliability/engine_harness.h"
+#include "window/printer/RTavPrintDef.h"
 
 namespace vorn::testing {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "GUIVornListUnit.h"
-#include "file_drop.h"
-#include "fixed_capabilities.h"
-#include "modal_answerer.h"
-#include "recording_spooler.h"
+#include "tests/support/recording_spooler.h"
+#include "tests/window/fixed_capabilities.h"
+#include "tests/window/modal_answerer.h"
+#include "window/form/GUIVornListUnit.h"
+#include "window/form/file_drop.h"
 
 namespace vorn::testing {
 

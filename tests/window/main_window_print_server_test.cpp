@@ -12,22 +12,22 @@
 #include <cstdlib>
 #include <thread>
 
-#include "GUIVornListUnit.h"
-#include "ProChLst.h"
-#include "RTavPrintDef.h"
-#include "cups_device_capabilities.h"
-#include "cups_job_counter.h"
-#include "cups_printer_list.h"
-#include "cups_spooler.h"
-#include "engine_harness.h"
-#include "fakes.h"
-#include "form_rig.h"
-#include "file_drop.h"
-#include "formatter.h"
-#include "interruption.h"
-#include "modal_answerer.h"
-#include "print_server.h"
-#include "snapshot_printer.h"
+#include "engine/cups/cups_printer_list.h"
+#include "engine/cups/cups_spooler.h"
+#include "engine/formatter.h"
+#include "engine/interruption.h"
+#include "tests/printserver/print_server.h"
+#include "tests/reliability/engine_harness.h"
+#include "tests/support/fakes.h"
+#include "tests/window/form_rig.h"
+#include "tests/window/modal_answerer.h"
+#include "window/cups/cups_device_capabilities.h"
+#include "window/cups/cups_job_counter.h"
+#include "window/form/GUIVornListUnit.h"
+#include "window/form/ProChLst.h"
+#include "window/form/file_drop.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/printer/snapshot_printer.h"
 
 namespace vorn {
 namespace {

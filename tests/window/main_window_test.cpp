@@ -18,13 +18,13 @@
 #include <QToolButton>
 #include <functional>
 
-#include "ProChLst.h"
-#include "RTavPrintDef.h"
-#include "file_open_action.h"
-#include "form_rig.h"
-#include "information_label.h"
-#include "qt_printers.h"
-#include "simple_label.h"
+#include "tests/window/form_rig.h"
+#include "tests/window/qt_printers.h"
+#include "window/form/ProChLst.h"
+#include "window/form/file_open_action.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/status/information_label.h"
+#include "window/status/simple_label.h"
 
 namespace vorn {
 namespace {

@@ -1,8 +1,8 @@
 // Windows codes and names for the print server's media and source keywords.
 #include <gtest/gtest.h>
 
-#include "media_codes.h"
-#include "qt_printers.h"
+#include "tests/window/qt_printers.h"
+#include "window/cups/media_codes.h"
 
 namespace vorn {
 namespace {

@@ -9,10 +9,10 @@
 #include <QSignalSpy>
 #include <functional>
 
-#include "RTavPrintDef.h"
-#include "fixed_capabilities.h"
-#include "qt_printers.h"
-#include "spooler_status_event.h"
+#include "tests/window/fixed_capabilities.h"
+#include "tests/window/qt_printers.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/printer/spooler_status_event.h"
 
 namespace vorn {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "ProChLst.h"
+#include "window/form/ProChLst.h"
 
 namespace vorn {
 namespace {

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "ProChLst.h"
-#include "form_rig.h"
-#include "simple_label.h"
+#include "tests/window/form_rig.h"
+#include "window/form/ProChLst.h"
+#include "window/status/simple_label.h"
 
 namespace vorn {
 namespace {

@@ -10,11 +10,11 @@
 #include <mutex>
 #include <thread>
 
-#include "RTavPrintDef.h"
-#include "cups_job_counter.h"
-#include "fixed_capabilities.h"
-#include "spooler_status_event.h"
-#include "spooler_watcher.h"
+#include "tests/window/fixed_capabilities.h"
+#include "window/cups/cups_job_counter.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/printer/spooler_status_event.h"
+#include "window/printer/spooler_watcher.h"
 
 namespace vorn {
 namespace {

@@ -17,16 +17,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "ProChLst.h"
-#include "RTavPrintDef.h"
-#include "about_dialog.h"
-#include "application_hint.h"
-#include "file_open_action.h"
-#include "form_rig.h"
-#include "information_label.h"
-#include "qt_printers.h"
-#include "simple_label.h"
-#include "system_information.h"
+#include "tests/window/form_rig.h"
+#include "tests/window/qt_printers.h"
+#include "window/form/ProChLst.h"
+#include "window/form/file_open_action.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/status/application_hint.h"
+#include "window/status/information_label.h"
+#include "window/status/simple_label.h"
+#include "window/status/system_information.h"
+#include "window/version/about_dialog.h"
 
 namespace vorn {
 namespace {

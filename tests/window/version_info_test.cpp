@@ -10,14 +10,14 @@
 #include <QFileInfo>
 #include <ctime>
 
-#include "VersInfo.h"
-#include "about_dialog.h"
-#include "form_rig.h"
-#include "information_label.h"
-#include "qt_printers.h"
-#include "simple_label.h"
-#include "version_block.h"
-#include "version_calls.h"
+#include "tests/window/form_rig.h"
+#include "tests/window/qt_printers.h"
+#include "window/status/information_label.h"
+#include "window/status/simple_label.h"
+#include "window/version/VersInfo.h"
+#include "window/version/about_dialog.h"
+#include "window/version/version_block.h"
+#include "window/version/version_calls.h"
 
 namespace vorn {
 namespace {

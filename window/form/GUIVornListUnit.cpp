@@ -1,0 +1,566 @@
+#include "window/form/GUIVornListUnit.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <ctime>
+
+#include "engine/formatter.h"
+#include "window/form/ProChLst.h"
+#include "window/form/error_box.h"
+#include "window/form/file_drop.h"
+#include "window/form/file_open_action.h"
+#include "window/form/list_item_height.h"
+#include "window/form/toolbar_icons.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/status/application_hint.h"
+#include "window/status/date_texts.h"
+#include "window/status/information_label.h"
+#include "window/status/simple_label.h"
+#include "window/version/VersInfo.h"
+#include "window/version/about_dialog.h"
+
+namespace vorn {
+namespace {
+
+const QColor kPurple(128, 0, 128);
+const QColor kRed(255, 0, 0);
+const QColor kMaroon(128, 0, 0);
+const QColor kMoneyGreen(192, 220, 192);
+
+constexpr const char* kOpenFilter =
+    "Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR|Basic Files (*.BAS)|*.BAS|"
+    "Configuration Files (*.ini, *.conf)|*.INI;*.CONF|Batch Files (*.bat)|*.BAT|Any File (*.*)|*.*";
+
+constexpr const char* kEMail = "vornlist@ostrel.example";
+constexpr const char* kJump = "https://ostrel.example/vornlist";
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+// The mark of a check box or radio button is drawn in the text colour.
+void SetMarkColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Text, colour);
+  widget->setPalette(palette);
+}
+
+// Shown greyed in money green, text and mark, as the boxes that are there
+// for show only.
+void SetShowOnlyColours(QWidget* widget) {
+  QPalette palette = widget->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+      palette.setColor(group, role, kMoneyGreen);
+  widget->setPalette(palette);
+}
+
+// The last-write time of a file, in local time; the epoch when it has none.
+std::tm LocalModificationTime(const QString& path) {
+  struct stat info {};
+  std::time_t when = 0;
+  if (stat(QFile::encodeName(path).constData(), &info) == 0) when = info.st_mtime;
+  std::tm local{};
+  localtime_r(&when, &local);
+  return local;
+}
+
+// The option panel keeps its controls where the form puts them, at fixed
+// positions and sizes, rather than in a layout.
+template <class Box>
+Box* Place(Box* box, QWidget* parent, int x, int y, int width, int height) {
+  box->setParent(parent);
+  box->setGeometry(x, y, width, height);
+  return box;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
+    : QMainWindow(parent), FPlatform(std::move(platform)) {
+  setWindowTitle(QStringLiteral("VornList GUI / 2003"));
+  move(229, 142);
+  resize(592, 413);
+  QFont formFont = font();
+  formFont.setPixelSize(10);
+  setFont(formFont);
+
+  CreateActions();
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  SplitterBottom = new QSplitter(Qt::Vertical, central);
+  SplitterBottom->setObjectName("SplitterBottom");
+  SplitterBottom->setHandleWidth(3);
+  SplitterBottom->setChildrenCollapsible(false);
+  column->addWidget(SplitterBottom, 1);
+  setCentralWidget(central);
+  CreateFileList();
+  CreateOptionPanel();
+  CreateStatusBars();
+  column->addWidget(statMainInfo);
+  column->addWidget(statMain);
+
+  VersInfo = new TVersInfo(this);
+  dlgAbout = new TAboutDialog(this);
+  dlgAbout->CustomButton = QStringLiteral("More Help");
+  FApplicationHint = new TApplicationHint(this);
+
+  // The chooser's start-up, as loading the form runs it: its first refresh
+  // already reaches the printer-change handler.
+  PrinterDefinition = new TPrinterDefinition(FPlatform.printer, pnlBottom, std::move(FPlatform.jobCounter));
+  PrinterDefinition->setObjectName("PrinterDefinition");
+  PrinterDefinition->setGeometry(4, 4, 289, 21);
+  PrinterDefinition->setStatusTip(QStringLiteral("Select Printer|Select printer for output"));
+  PrinterDefinition->BeginLoad();
+  connect(PrinterDefinition, &TPrinterDefinition::OnPrinterChange, this,
+          &TfrmMain::PrinterDefinitionPrinterChange);
+  PrinterDefinition->Loaded();
+
+  WireHandlers();
+  HandleExceptions(this, [this] { FormCreate(this); });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+// The six actions, in the toolbar's order, icons only.
+void TfrmMain::CreateActions() {
+  ActionToolBar1 = addToolBar(QStringLiteral("ActionToolBar1"));
+  ActionToolBar1->setObjectName("ActionToolBar1");
+  ActionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ActionToolBar1->setIconSize(QSize(16, 16));
+  ActionToolBar1->setMovable(false);
+
+  actOpen = new TFileOpen(this);
+  actOpen->Dialog = {QStringLiteral("Process with VornList..."), QString::fromLatin1(kOpenFilter),
+                     QStringLiteral("TXT"), QStringLiteral(".")};
+  actOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  const auto make = [this](QAction* action, const char* name, const char* caption, const char* hint,
+                           ToolbarIcon icon) {
+    action->setParent(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setText(QString::fromLatin1(caption));
+    action->setStatusTip(QString::fromLatin1(hint));
+    action->setIcon(ToolbarIconFor(icon, *style()));
+    ActionToolBar1->addAction(action);
+    return action;
+  };
+  make(actOpen, "actOpen", "&Open...", "Open|Opens an existing file", ToolbarIcon::Open);
+  actDelEntry = make(new QAction(this), "actDelEntry", "&Delete Entry",
+                     "Delete Entry|Delete only selected entries", ToolbarIcon::DeleteEntry);
+  actClearList = make(new QAction(this), "actClearList", "&Clear File List",
+                      "Clear List|Clear entire file list", ToolbarIcon::ClearList);
+  actPrint = make(new QAction(this), "actPrint", "&Print", "Print|Print selected files in the list",
+                  ToolbarIcon::Print);
+  actAbout = make(new QAction(this), "actAbout", "&About", "About|Display 'about box'",
+                  ToolbarIcon::About);
+  actExit = make(new QAction(this), "actExit", "E&xit", "Exit|Quits the application",
+                 ToolbarIcon::Exit);
+}
+
+void TfrmMain::CreateFileList() {
+  pnlTopLeft = new QWidget(SplitterBottom);
+  pnlTopLeft->setObjectName("pnlTopLeft");
+  auto* fill = new QVBoxLayout(pnlTopLeft);
+  fill->setContentsMargins(0, 0, 0, 0);
+  listFiles = new TProCheckListBox(pnlTopLeft);
+  listFiles->setObjectName("listFiles");
+  listFiles->setItemDelegate(new FixedItemHeight(13, listFiles));
+  listFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  listFiles->setStatusTip(QStringLiteral("The List|List of files to print"));
+  fill->addWidget(listFiles);
+  SplitterBottom->addWidget(pnlTopLeft);
+  SplitterBottom->setStretchFactor(0, 1);
+
+  LMDFMDrop = new TLMDFMDrop(this);
+  LMDFMDrop->SetTarget(listFiles);
+}
+
+// The option panel: chooser and warnings along the top, the four option
+// groups below, then the check boxes and the bar height.
+void TfrmMain::CreateOptionPanel() {
+  pnlBottom = new QFrame(SplitterBottom);
+  pnlBottom->setObjectName("pnlBottom");
+  pnlBottom->setFrameShape(QFrame::StyledPanel);
+  pnlBottom->setFixedHeight(149);
+  pnlBottom->setStatusTip(QStringLiteral("Bar Height|Select height of bar overlay"));
+  SplitterBottom->addWidget(pnlBottom);
+  SplitterBottom->setStretchFactor(1, 0);
+
+  RxLabel2 = Place(new QLabel(QStringLiteral("Selected printer MUST support HP's PCL - 1")), pnlBottom,
+                   300, 6, 280, 14);
+  SetTextColour(RxLabel2, kMaroon);
+  RxLabel3 = Place(new QLabel(QStringLiteral("Lineprinter font must be compressed")), pnlBottom, 312,
+                   20, 268, 14);
+  SetTextColour(RxLabel3, kPurple);
+
+  CreateOptionGroups();
+
+  ckLandscape = Place(new QCheckBox(QStringLiteral("Landscape")), pnlBottom, 292, 34, 100, 17);
+  ckLandscape->setStatusTip(QStringLiteral("Landscape|Print lin landscape format"));
+  ckHeaders = Place(new QCheckBox(QStringLiteral("Headers")), pnlBottom, 292, 56, 100, 17);
+  ckHeaders->setStatusTip(QStringLiteral("Headers|Include page headers"));
+  ckLineNumbers = Place(new QCheckBox(QStringLiteral("Line Numbers")), pnlBottom, 292, 78, 100, 17);
+  ckLineNumbers->setStatusTip(QStringLiteral("Line Numbers|Include line numbers"));
+  for (QCheckBox* showOnly : {ckHeaders, ckLineNumbers}) {
+    showOnly->setChecked(true);
+    showOnly->setEnabled(false);
+    SetShowOnlyColours(showOnly);
+  }
+  ckPrintBars = Place(new QCheckBox(QStringLiteral("Print bars")), pnlBottom, 400, 34, 100, 17);
+  ckPrintBars->setStatusTip(QStringLiteral("Bars|Print greenbar overlay"));
+  ckPrintBars->setChecked(true);
+  spinBarHeight = Place(new QSpinBox, pnlBottom, 400, 56, 41, 21);
+  spinBarHeight->setRange(1, 6);
+  spinBarHeight->setValue(2);
+  RxLabel1 = Place(new QLabel(QStringLiteral("Lines High")), pnlBottom, 446, 59, 80, 14);
+  for (QCheckBox* marked : {ckLandscape, ckPrintBars}) SetMarkColour(marked, kPurple);
+
+  const QList<std::pair<QWidget*, const char*>> names = {
+      {RxLabel1, "RxLabel1"},         {RxLabel2, "RxLabel2"},   {RxLabel3, "RxLabel3"},
+      {ckLandscape, "ckLandscape"},   {ckHeaders, "ckHeaders"}, {ckLineNumbers, "ckLineNumbers"},
+      {ckPrintBars, "ckPrintBars"},   {spinBarHeight, "spinBarHeight"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
+}
+
+// Two rows of two group boxes; radio buttons are exclusive within a box.
+void TfrmMain::CreateOptionGroups() {
+  const auto group = [this](const char* name, const char* title, const char* hint, int x, int y) {
+    auto* box = Place(new QGroupBox(QString::fromLatin1(title)), pnlBottom, x, y, 137, 43);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setStatusTip(QString::fromLatin1(hint));
+    return box;
+  };
+  const auto radio = [](QGroupBox* box, const char* name, const char* text, int x, bool checked) {
+    auto* button = Place(new QRadioButton(QString::fromLatin1(text)), box, x, 18, 60, 17);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setChecked(checked);
+    SetMarkColour(button, kPurple);
+    return button;
+  };
+  GroupBox1 = group("GroupBox1", "Font Style", "Font Style|Select Courier or LinePrinter", 4, 30);
+  ckCourier = radio(GroupBox1, "ckCourier", "Courier", 8, true);
+  ckLinePrinter = radio(GroupBox1, "ckLinePrinter", "Lineptr", 72, false);
+  GroupBox2 = group("GroupBox2", "Font Size", "Font Size|Select 8 pt or 10 pt", 145, 30);
+  ckCompressed = Place(new QCheckBox(QStringLiteral("Compressed (16 cpi)")), GroupBox2, 8, 18, 125, 17);
+  ckCompressed->setObjectName("ckCompressed");
+  ckCompressed->setChecked(true);
+  SetMarkColour(ckCompressed, kPurple);
+  GroupBox3 = group("GroupBox3", "Lines per Inch", "Lines per Inch|Select 6 or 8 lines per inch", 4, 76);
+  ck6lpi = radio(GroupBox3, "ck6lpi", "6 lpi", 8, false);
+  ck8lpi = radio(GroupBox3, "ck8lpi", "8 lpi", 72, true);
+  GroupBox4 = group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
+  ckibm = radio(GroupBox4, "ckibm", "IBM", 8, true);
+  cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
+}
+
+// statMainInfo above statMain: build and printer text at the left, the
+// file being printed at the right; hint, information and date-time below.
+void TfrmMain::CreateStatusBars() {
+  statMainInfo = new QFrame(this);
+  statMainInfo->setObjectName("statMainInfo");
+  statMainInfo->setFixedHeight(16);
+  QFont infoFont = font();
+  infoFont.setPixelSize(11);
+  statMainInfo->setFont(infoFont);
+  statMainInfo->setForegroundRole(QPalette::ButtonText);
+  auto* infoRow = new QHBoxLayout(statMainInfo);
+  infoRow->setContentsMargins(0, 0, 0, 0);
+  statMainInfoMessage = new TSimpleLabel(statMainInfo);
+  statMainInfoMessage->setObjectName("statMainInfoMessage");
+  statMainInfoMessage->setMinimumWidth(103);
+  statMainInfoMessage->setAlignment(Qt::AlignCenter);
+  statMainInfoMessage2 = new TSimpleLabel(statMainInfo);
+  statMainInfoMessage2->setObjectName("statMainInfoMessage2");
+  statMainInfoMessage2->setMinimumWidth(109);
+  statMainInfoMessage2->setAlignment(Qt::AlignCenter);
+  infoRow->addWidget(statMainInfoMessage);
+  infoRow->addStretch(1);
+  infoRow->addWidget(statMainInfoMessage2);
+
+  statMain = new QFrame(this);
+  statMain->setObjectName("statMain");
+  statMain->setFixedHeight(18);
+  statMain->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* mainRow = new QHBoxLayout(statMain);
+  mainRow->setContentsMargins(1, 1, 1, 1);
+  mainRow->setSpacing(3);
+  statMainHint = new TSimpleLabel(statMain);
+  statMainHint->setObjectName("statMainHint");
+  statMainHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  statMainHint->SetEllipsis(true);
+  statMainHint->setMinimumWidth(0);
+  statMainHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statMainVariable = new TInformationLabel(FPlatform.clock, statMain);
+  statMainVariable->setObjectName("statMainVariable");
+  statMainVariable->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statMainVariable->setStatusTip(
+      QStringLiteral("Click for Information|Click this label for additional information"));
+  statMainDateTime = new TInformationLabel(FPlatform.clock, statMain);
+  statMainDateTime->setObjectName("statMainDateTime");
+  statMainDateTime->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statMainDateTime->setAutoFillBackground(true);
+  statMainDateTime->SetValueOnly(true);
+  statMainDateTime->SetDateTimeFormat(&DateTimeLabelText);
+  statMainDateTime->SetInfoType(TLMDInfoType::itCurrentDateTime);
+  mainRow->addWidget(statMainHint, 1);
+  mainRow->addWidget(statMainVariable);
+  mainRow->addWidget(statMainDateTime);
+}
+
+// Option controls re-derive the page settings when they change, from the
+// user or from code; a radio button only when it becomes checked.
+void TfrmMain::WireHandlers() {
+  connect(actOpen, &TFileOpen::Accept, this, &TfrmMain::actOpenAccept);
+  connect(LMDFMDrop, &TLMDFMDrop::OnFMDragDrop, this, &TfrmMain::LMDFMDropFMDragDrop);
+  const auto guarded = [this](QAction* action, void (TfrmMain::*handler)(QObject*)) {
+    connect(action, &QAction::triggered, this,
+            [this, action, handler] { HandleExceptions(this, [&] { (this->*handler)(action); }); });
+  };
+  guarded(actDelEntry, &TfrmMain::actDelEntryExecute);
+  guarded(actClearList, &TfrmMain::actClearListExecute);
+  guarded(actPrint, &TfrmMain::actPrintExecute);
+  guarded(actAbout, &TfrmMain::actAboutExecute);
+  connect(actExit, &QAction::triggered, this, &QWidget::close);
+
+  for (QRadioButton* radio : {ckCourier, ckLinePrinter, ck6lpi, ck8lpi, ckibm, cknoibm})
+    connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
+      if (checked) PageSettings(radio);
+    });
+  for (QCheckBox* box : {ckCompressed, ckLandscape, ckHeaders, ckLineNumbers})
+    connect(box, &QCheckBox::toggled, this, [this, box] { PageSettings(box); });
+  connect(ckPrintBars, &QCheckBox::toggled, this, [this] { ckPrintBarsClick(ckPrintBars); });
+  connect(spinBarHeight, &QSpinBox::valueChanged, this, [this] { PageSettings(spinBarHeight); });
+  connect(dlgAbout, &TAboutDialog::OnCustomClick, this, &TfrmMain::dlgAboutCustomClick);
+  connect(statMainVariable, &TInformationLabel::OnClick, this, &TfrmMain::statMainVariableClick);
+  connect(statMainHint, &TSimpleLabel::OnClick, this, &TfrmMain::statMainVariableClick);
+}
+
+// Build information from the program file's version block and time stamp,
+// the About box's fields, and the hint display.
+void TfrmMain::FormCreate(QObject*) {
+  const QString program = FPlatform.programFile;
+  const std::tm stamp = LocalModificationTime(program);
+  VersInfo->SetFileName(QFileInfo(program).fileName());
+  BuildText = QStringLiteral("Build ") + VersInfo->GetFixedVersion(TVersInfo::kFileVersion) +
+              QStringLiteral(": ") + BuildTimeText(stamp);
+  statMainInfoMessage->SetCaption(BuildText);
+  SetTextColour(statMainInfoMessage, kPurple);
+  statMainInfoMessage2->SetCaption(QString());
+  SetTextColour(statMainInfoMessage2, kRed);
+
+  dlgAbout->CaptionTitle = BuildText;
+  dlgAbout->Appname = VersInfo->GetVersionString(TVersInfo::kProductName);
+  dlgAbout->Copyright = VersInfo->GetVersionString(TVersInfo::kLegalCopyright);
+  dlgAbout->Description = VersInfo->GetVersionString(TVersInfo::kComments);
+  dlgAbout->Version = VersInfo->GetFixedVersion(TVersInfo::kFileVersion);
+  dlgAbout->EMail = QString::fromLatin1(kEMail);
+  dlgAbout->Jump = QString::fromLatin1(kJump);
+  statMainVariable->SetProgComments([this] {
+    QString comments;
+    try {
+      comments = VersInfo->GetVersionString(TVersInfo::kComments);
+    } catch (const VornError&) {
+      // A program file without a block has no comments to show.
+    }
+    return comments;
+  });
+
+  connect(FApplicationHint, &TApplicationHint::OnHint, this, &TfrmMain::DisplayHint);
+}
+
+// Back to the default printer and fresh page settings. Without a printer
+// to choose, the printer object's message stands where the printer would.
+void TfrmMain::FormActivate(QObject*) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  PrinterDefinition->SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
+  PrinterDefinition->SetUseWinDefaults({});
+  if (const auto& error = PrinterDefinition->PrinterError()) {
+    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
+    SetTextColour(statMainInfoMessage, kPurple);
+  }
+  PageSettings(this);
+  QApplication::restoreOverrideCursor();
+}
+
+void TfrmMain::actOpenAccept(QObject*) { AppendFiles(actOpen->Files()); }
+
+void TfrmMain::LMDFMDropFMDragDrop(QObject*, int, int, int, const QStringList& FileList) {
+  AppendFiles(FileList);
+}
+
+void TfrmMain::AppendFiles(const QStringList& files) {
+  for (const QString& path : files) {
+    listFiles->addItem(path);
+    listFiles->item(listFiles->count() - 1)->setCheckState(Qt::Checked);
+  }
+}
+
+void TfrmMain::actDelEntryExecute(QObject*) {
+  const QList<QListWidgetItem*> selected = listFiles->selectedItems();
+  if (!selected.isEmpty()) delete listFiles->takeItem(listFiles->row(selected.first()));
+}
+
+void TfrmMain::actClearListExecute(QObject*) { listFiles->clear(); }
+
+void TfrmMain::PrinterDefinitionPrinterChange(QObject*) {
+  FPrinterIndex = PrinterDefinition->currentIndex();
+  ShowInfoMessage(QStringLiteral("  Printing on ") + PrinterDefinition->PrinterName() +
+                  QStringLiteral(" printer #") + QString::number(FPrinterIndex));
+}
+
+void TfrmMain::ShowInfoMessage(const QString& text) { statMainInfoMessage->SetCaption(text); }
+
+// The line-printer typeface comes only with compressed pitch; the layout
+// table gives the page for pitch and orientation.
+void TfrmMain::PageSettings(QObject*) {
+  if (!ckCompressed->isChecked()) ckCourier->setChecked(true);
+  FillLayoutFromTable(ckCompressed->isChecked(), ckLandscape->isChecked(), FLayout);
+  FLinesPerInch = ck6lpi->isChecked() ? 6 : 8;
+}
+
+void TfrmMain::ckPrintBarsClick(QObject*) { spinBarHeight->setEnabled(ckPrintBars->isChecked()); }
+
+ListingOptions TfrmMain::FormOptions() const {
+  ListingOptions options;
+  options.Variant = ListingVariant::Window;
+  options.PrinterIndex = FPrinterIndex;
+  options.Landscape = ckLandscape->isChecked();
+  options.Compressed = ckCompressed->isChecked();
+  options.LinePrinterFont = ckLinePrinter->isChecked();
+  options.IbmSymbolSet = !cknoibm->isChecked();
+  options.LinesPerInch = FLinesPerInch;
+  options.BarHeight = spinBarHeight->value();
+  options.PrintBars = ckPrintBars->isChecked();
+  return options;
+}
+
+// Every checked entry in list order, one listing each; the first failure
+// ends the run. The label names the file while it prints.
+void TfrmMain::actPrintExecute(QObject*) {
+  if (listFiles->count() == 0) {
+    ShowMessage(this, QStringLiteral("No files to print!?!"));
+    FormActivate(this);
+    return;
+  }
+  const int count = listFiles->count();
+  for (int i = 0; i < count; ++i) {
+    const QListWidgetItem* entry = listFiles->item(i);
+    if (entry->checkState() != Qt::Checked) continue;
+    RaiseWithoutPrinter();
+    const QString path = entry->text();
+    statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
+    try {
+      PrintFile(path, FormOptions());
+    } catch (...) {
+      statMainInfoMessage2->SetCaption(QString());
+      throw;
+    }
+    statMainInfoMessage2->SetCaption(QString());
+  }
+}
+
+// Without a printer the chooser's error is the run's error.
+void TfrmMain::RaiseWithoutPrinter() const {
+  if (FPrinterIndex >= 0) return;
+  if (const auto& error = PrinterDefinition->PrinterError()) throw VornError(*error);
+}
+
+void TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
+  ListingOptions options = formOptions;
+  PageLayout layout = FLayout;
+  VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
+                  ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
+                                  FPlatform.files});
+}
+
+void TfrmMain::actAboutExecute(QObject*) {
+  dlgAbout->CaptionTitle = BuildText;
+  dlgAbout->Execute(this);
+  FormActivate(this);
+}
+
+void TfrmMain::dlgAboutCustomClick(QObject*) {
+  QWidget* over = dlgAbout->Window();
+  ShowMessage(over != nullptr ? over : this, MoreHelpText());
+}
+
+// User, Windows directory, current directory, computer name, platform, the
+// program's comments, and round again.
+void TfrmMain::statMainVariableClick(QObject*) {
+  statMainVariable->hide();
+  const int kind = static_cast<int>(statMainVariable->InfoType());
+  using enum TLMDInfoType;
+  TLMDInfoType next = statMainVariable->InfoType();
+  if (kind == static_cast<int>(itUser))
+    next = itWinDir;
+  else if (kind == static_cast<int>(itWinDir))
+    next = itCurrentDir32;
+  else if (kind <= static_cast<int>(itFreeUserRes))
+    next = itComputerName32;
+  else if (kind <= static_cast<int>(itPlatformID32))
+    next = itPlatform32;
+  else if (kind <= static_cast<int>(itProgDescription))
+    next = itProgComments;
+  else if (kind == static_cast<int>(itProgComments))
+    next = itUser;
+  statMainVariable->SetInfoType(next);
+  statMainVariable->SetUseStandardCaption(next != itProgComments);
+  statMainVariable->show();
+}
+
+void TfrmMain::DisplayHint(QObject*) {
+  statMainHint->setText(GetLongHint(FApplicationHint->Hint()));
+}
+
+QString TfrmMain::FileNamePart(const QString& path) {
+  const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  return path.mid(slash + 1);
+}
+
+QString TfrmMain::MoreHelpText() {
+  return QStringList{
+      QStringLiteral("An archaeological project of the Ostrel Foundry."),
+      QString(),
+      QStringLiteral("In this version the Header and Line Number options are for show only."),
+      QStringLiteral("They both will always print."),
+      QString(),
+      QStringLiteral("You can drag files to the print window, if you want. Try to select only"),
+      QStringLiteral("true ASCII files."),
+      QString(),
+      QStringLiteral("Any printer or file error at any point will abort printing of"),
+      QStringLiteral("the entire list."),
+      QString(),
+      QStringLiteral("If you select an unsupported or phantom printer (like PDF Writer) then"),
+      QStringLiteral("the results may surprise you (usually will output to previously"),
+      QStringLiteral("selected real printer.)"),
+  }
+      .join(QStringLiteral("\r\n"));
+}
+
+// The first showing activates the form; the later activations are called
+// where another form of the program closes over it.
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShownBefore) return;
+  FShownBefore = true;
+  HandleExceptions(this, [this] { FormActivate(this); });
+}
+
+}  // namespace vorn

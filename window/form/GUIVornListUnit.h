@@ -1,0 +1,145 @@
+// The main form of the window program: the file check list, the printer
+// chooser and the option controls, the toolbar actions, the print run, the
+// two status bars, the hint display and the About box.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "engine/listing_options.h"
+#include "window/form/form_platform.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QToolBar;
+
+namespace vorn {
+
+class TAboutDialog;
+class TApplicationHint;
+class TFileOpen;
+class TInformationLabel;
+class TLMDFMDrop;
+class TPrinterDefinition;
+class TProCheckListBox;
+class TSimpleLabel;
+class TVersInfo;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TfrmMain(FormPlatform platform, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The toolbar and its actions.
+  QToolBar* ActionToolBar1;
+  TFileOpen* actOpen;
+  QAction* actDelEntry;
+  QAction* actClearList;
+  QAction* actPrint;
+  QAction* actAbout;
+  QAction* actExit;
+
+  QWidget* pnlTopLeft;
+  TProCheckListBox* listFiles;
+  QSplitter* SplitterBottom;
+  TLMDFMDrop* LMDFMDrop;
+
+  // The option panel.
+  QFrame* pnlBottom;
+  TPrinterDefinition* PrinterDefinition;
+  QLabel* RxLabel1;
+  QLabel* RxLabel2;
+  QLabel* RxLabel3;
+  QGroupBox* GroupBox1;
+  QRadioButton* ckCourier;
+  QRadioButton* ckLinePrinter;
+  QGroupBox* GroupBox2;
+  QCheckBox* ckCompressed;
+  QGroupBox* GroupBox3;
+  QRadioButton* ck6lpi;
+  QRadioButton* ck8lpi;
+  QGroupBox* GroupBox4;
+  QRadioButton* ckibm;
+  QRadioButton* cknoibm;
+  QCheckBox* ckLandscape;
+  QCheckBox* ckHeaders;
+  QCheckBox* ckLineNumbers;
+  QCheckBox* ckPrintBars;
+  QSpinBox* spinBarHeight;
+
+  // The status bars.
+  QFrame* statMainInfo;
+  TSimpleLabel* statMainInfoMessage;
+  TSimpleLabel* statMainInfoMessage2;
+  QFrame* statMain;
+  TSimpleLabel* statMainHint;
+  TInformationLabel* statMainVariable;
+  TInformationLabel* statMainDateTime;
+
+  TAboutDialog* dlgAbout;
+  TVersInfo* VersInfo;
+
+  QString BuildText;
+
+  // The printer index the listings go to; -1 until a printer is chosen.
+  int PrinterIndex() const { return FPrinterIndex; }
+  // The layout table's fields and the lines per inch, as PageSettings
+  // derived them last.
+  const PageLayout& Layout() const { return FLayout; }
+  int LinesPerInch() const { return FLinesPerInch; }
+
+  // Handlers, each with the sending object.
+  void FormCreate(QObject* Sender);
+  void FormActivate(QObject* Sender);
+  void actOpenAccept(QObject* Sender);
+  void LMDFMDropFMDragDrop(QObject* Sender, int nFiles, int X, int Y, const QStringList& FileList);
+  void actDelEntryExecute(QObject* Sender);
+  void actClearListExecute(QObject* Sender);
+  void PrinterDefinitionPrinterChange(QObject* Sender);
+  void PageSettings(QObject* Sender);
+  void ckPrintBarsClick(QObject* Sender);
+  // Raises the first failure of the run.
+  void actPrintExecute(QObject* Sender);
+  void actAboutExecute(QObject* Sender);
+  void dlgAboutCustomClick(QObject* Sender);
+  void statMainVariableClick(QObject* Sender);
+  void DisplayHint(QObject* Sender);
+
+  // What follows the last "/" or "\" of a path.
+  static QString FileNamePart(const QString& path);
+  // The More Help text, lines separated by CR LF.
+  static QString MoreHelpText();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateFileList();
+  void CreateOptionPanel();
+  void CreateOptionGroups();
+  void CreateStatusBars();
+  void WireHandlers();
+  void AppendFiles(const QStringList& files);
+  void ShowInfoMessage(const QString& text);
+  ListingOptions FormOptions() const;
+  void PrintFile(const QString& path, const ListingOptions& options);
+  void RaiseWithoutPrinter() const;
+
+  FormPlatform FPlatform;
+  TApplicationHint* FApplicationHint;
+  int FPrinterIndex = -1;
+  PageLayout FLayout;
+  int FLinesPerInch = 8;
+  bool FShownBefore = false;
+};
+
+}  // namespace vorn

@@ -1,0 +1,30 @@
+// What the main form needs of the system: the engine's printer list,
+// spooler, clock and file reader, the printer object the chooser works
+// through, the job counter of its spooler watcher, and the program file
+// whose version block and time stamp make the build information. The
+// program plugs in CUPS and the disk; tests plug in their own.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "engine/clock.h"
+#include "engine/file_reader.h"
+#include "engine/printer_list.h"
+#include "engine/spooler.h"
+#include "window/printer/job_counter.h"
+#include "window/printer/printer_object.h"
+
+namespace vorn {
+
+struct FormPlatform {
+  const PrinterList& printers;
+  Spooler& printerSpooler;
+  const Clock& clock;
+  FileOpener& files;
+  PrinterObject& printer;
+  std::unique_ptr<JobCounter> jobCounter;  // none: no spooler watcher
+  QString programFile;                     // full path
+};
+
+}  // namespace vorn

@@ -1,0 +1,74 @@
+#include "window/printer/snapshot_printer.h"
+
+#include "engine/vorn_error.h"
+
+namespace vorn {
+
+SnapshotPrinter::SnapshotPrinter(const PrinterList& list,
+                                 std::unique_ptr<DeviceCapabilities> capabilities)
+    : FList(list), FCapabilities(std::move(capabilities)) {
+  for (int i = 0; i < FList.Count(); ++i) FNames.append(QString::fromStdString(FList.Name(i)));
+  FRecordOf.assign(static_cast<std::size_t>(FNames.size()), 0);
+}
+
+// The default printer becomes current on first use, without a record yet:
+// the record is built when a printer is selected by index.
+int SnapshotPrinter::PrinterIndex() {
+  if (FIndex < 0) {
+    const int fallback = FList.DefaultIndex();
+    CheckPrinterIndex(FList, fallback);
+    FIndex = fallback;
+  }
+  return FIndex;
+}
+
+// A printer keeps its record across switches; it is built once, here.
+void SnapshotPrinter::SetPrinterIndex(int index) {
+  if (index == -1) index = FList.DefaultIndex();
+  CheckPrinterIndex(FList, index);
+  FIndex = index;
+  if (FRecordOf[static_cast<std::size_t>(index)] == 0) BuildRecord(index);
+}
+
+PrinterReport SnapshotPrinter::GetPrinter() {
+  const int index = PrinterIndex();
+  return {FNames[index], FRecordOf[static_cast<std::size_t>(index)]};
+}
+
+// Selection by name: with handle 0 the printer starts afresh from its
+// defaults, otherwise the given record becomes its own.
+void SnapshotPrinter::SetPrinter(const QString& device, DevModeHandle deviceMode) {
+  const int index = static_cast<int>(FNames.indexOf(device));
+  CheckPrinterIndex(FList, index);
+  FIndex = index;
+  DevModeHandle& record = FRecordOf[static_cast<std::size_t>(index)];
+  if (deviceMode == 0) {
+    DropRecord(index);
+    BuildRecord(index);
+  } else if (record != deviceMode) {
+    DropRecord(index);
+    record = deviceMode;
+  }
+}
+
+TDevMode* SnapshotPrinter::LockDevMode(DevModeHandle deviceMode) {
+  auto found = FRecords.find(deviceMode);
+  return found == FRecords.end() ? nullptr : &found->second;
+}
+
+// Records stay where they are between accesses; there is nothing to release.
+void SnapshotPrinter::UnlockDevMode(DevModeHandle) {}
+
+void SnapshotPrinter::BuildRecord(int index) {
+  const DevModeHandle handle = FNextHandle++;
+  FRecords[handle] = FCapabilities->Defaults(FNames[index]);
+  FRecordOf[static_cast<std::size_t>(index)] = handle;
+}
+
+void SnapshotPrinter::DropRecord(int index) {
+  DevModeHandle& record = FRecordOf[static_cast<std::size_t>(index)];
+  FRecords.erase(record);
+  record = 0;
+}
+
+}  // namespace vorn
