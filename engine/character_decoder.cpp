@@ -15,25 +15,43 @@ constexpr char32_t kByteOrderMark = 0xFEFF;
 
 bool IsShiftOrEscape(unsigned char byte) { return byte == kEscape || (byte & 0xFE) == 0x0E; }
 
-// Where the run of ASCII bytes from p on ends that go out as they are: all
-// but ESC, SO and SI. Sixteen bytes at a time where the processor allows.
+}  // namespace
+
+#ifdef __SSE2__
+// The bytes of block that end a run of plain ASCII, as their high bits.
+__m128i PlainAsciiStops(__m128i block) {
+  const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+  const __m128i shiftIn = _mm_set1_epi8(0x0F);
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i shift = _mm_cmpeq_epi8(_mm_or_si128(block, one), shiftIn);  // SO or SI
+  return _mm_or_si128(block, _mm_or_si128(_mm_cmpeq_epi8(block, escape), shift));
+}
+#endif
+
 const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* end) {
 #ifdef __SSE2__
-  const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
-  const __m128i shiftBits = _mm_set1_epi8(static_cast<char>(0xFE));
-  const __m128i shift = _mm_set1_epi8(0x0E);
+  // Sixty-four bytes a step while no block stops the run, then sixteen.
+  const auto load = [](const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  while (end - p >= 64) {
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(PlainAsciiStops(load(p)), PlainAsciiStops(load(p + 16))),
+                     _mm_or_si128(PlainAsciiStops(load(p + 32)), PlainAsciiStops(load(p + 48))));
+    if (_mm_movemask_epi8(stops) != 0) break;
+    p += 64;
+  }
   while (end - p >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, escape),
-                                         _mm_cmpeq_epi8(_mm_and_si128(block, shiftBits), shift));
-    const int stop = _mm_movemask_epi8(block) | _mm_movemask_epi8(special);
-    if (stop != 0) return p + __builtin_ctz(static_cast<unsigned>(stop));
+    const int stops = _mm_movemask_epi8(PlainAsciiStops(load(p)));
+    if (stops != 0) return p + __builtin_ctz(static_cast<unsigned>(stops));
     p += 16;
   }
 #endif
   while (p != end && *p < 0x80 && !IsShiftOrEscape(*p)) ++p;
   return p;
 }
+
+namespace {
 
 class Utf8Decoder final : public CharacterDecoder {
  public:
@@ -52,14 +70,14 @@ class Utf8Decoder final : public CharacterDecoder {
       PutFirstOrLater(sequence, out);
     }
     while (p != end) {
-      const unsigned char* plainEnd = PlainAsciiEnd(p, end);
-      if (plainEnd != p) {
-        out.PutAscii(p, plainEnd);
-        p = plainEnd;
-        if (p == end) break;
-      }
       if (*p < 0x80) {
-        out.Put(*p++);
+        const unsigned char* plainEnd = PlainAsciiEnd(p, end);
+        if (plainEnd != p) {
+          out.PutAscii(p, plainEnd);
+          p = plainEnd;
+        } else {
+          out.Put(*p++);  // ESC, SO or SI
+        }
         continue;
       }
       const Utf8Sequence sequence = DecodeUtf8Sequence(p, end);
@@ -82,6 +100,8 @@ class Utf8Decoder final : public CharacterDecoder {
     }
     return true;
   }
+
+  bool PassesAsciiThrough() const override { return carry_.Empty() && !atStart_; }
 
  private:
   // A byte order mark that starts the text says it is UTF-8; it is no
@@ -123,11 +143,13 @@ class SingleByteDecoder final : public CharacterDecoder {
 
   void Decode(const unsigned char* p, const unsigned char* end, CodeWriter& out) override {
     while (p != end) {
-      const unsigned char* plainEnd = PlainAsciiEnd(p, end);
-      if (plainEnd != p) {
-        out.PutAscii(p, plainEnd);
-        p = plainEnd;
-        if (p == end) break;
+      if (*p < 0x80) {
+        const unsigned char* plainEnd = PlainAsciiEnd(p, end);
+        if (plainEnd != p) {
+          out.PutAscii(p, plainEnd);
+          p = plainEnd;
+          continue;
+        }
       }
       out.Put(characters_[*p], entries_[*p]);
       ++p;
@@ -135,6 +157,7 @@ class SingleByteDecoder final : public CharacterDecoder {
   }
 
   bool Drain(CodeWriter&, bool) override { return true; }
+  bool PassesAsciiThrough() const override { return true; }
 
  private:
   char32_t characters_[256];

@@ -25,8 +25,17 @@ class CharacterDecoder {
   // written.
   virtual bool Drain(CodeWriter& out, bool inputEnded) = 0;
 
+  // True when plain ASCII bytes next (PlainAsciiEnd) may go on as they are,
+  // past the decoder: the encoding has ASCII below 128 and nothing waits to
+  // be decoded or to be seen first.
+  virtual bool PassesAsciiThrough() const = 0;
+
   static constexpr std::size_t kRoomToSpare = 16;
 };
+
+// Where the run of ASCII bytes from p on ends that go on as they are: all
+// but ESC, SO and SI. Sixteen bytes at a time where the processor allows.
+const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* end);
 
 std::unique_ptr<CharacterDecoder> MakeCharacterDecoder(const TextEncoding& encoding,
                                                        const CharacterMap& map);

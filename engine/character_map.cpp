@@ -56,8 +56,8 @@ CharacterMap::CharacterMap(SymbolSet set) {
     if (c != 0) Set(c, Reduce(set, c));
   }
   for (const CanonicalBase& entry : CanonicalBases()) Set(entry.character, Reduce(set, entry.character));
-  for (char32_t c = 0x100; c <= 0xFFFF; ++c)
-    if (PlainForm(c)) Set(c, Reduce(set, c));
+  for (const PlainRange& range : PlainRanges())
+    for (char32_t c = range.first; c <= range.last; ++c) Set(c, Reduce(set, c));
   for (const CodeRange& range : CombiningMarks())
     for (char32_t c = range.first; c <= std::min<char32_t>(range.last, 0xFFFF); ++c)
       Set(c, kCombiningMark);

@@ -37,9 +37,11 @@ class CodeWriter {
     out_ = buffer + held;
   }
 
-  void Put(char32_t c) { Put(c, map_.Entry(c)); }
+  // Inlined into the decoders' loops: a call per character would cost a
+  // third of their time.
+  [[gnu::always_inline]] void Put(char32_t c) { Put(c, map_.Entry(c)); }
 
-  void Put(char32_t c, CharacterEntry entry) {
+  [[gnu::always_inline]] void Put(char32_t c, CharacterEntry entry) {
     if (entry <= kCodeBits) [[likely]] {
       last_ = {out_, c};
       *out_++ = static_cast<char>(entry);
@@ -51,12 +53,21 @@ class CodeWriter {
   // Writes [begin, end), ASCII printable characters and controls other than
   // ESC, SO and SI: each is its own code in both sets.
   void PutAscii(const unsigned char* begin, const unsigned char* end) {
+    // Between words of other scripts the runs are short: a library call
+    // would cost more than the copy.
     const auto length = static_cast<std::size_t>(end - begin);
-    std::memcpy(out_, begin, length);
-    out_ += length;
+    if (length <= kShortRun) {
+      for (const unsigned char* p = begin; p != end; ++p) *out_++ = static_cast<char>(*p);
+    } else {
+      std::memcpy(out_, begin, length);
+      out_ += length;
+    }
     const unsigned char last = end[-1];
-    last_ = {last >= 0x20 && last != 0x7F ? out_ - 1 : nullptr, last};
+    last_ = {TakesMarks(last) ? out_ - 1 : nullptr, last};
   }
+
+  // Whether a combining mark may join an ASCII character: not a control.
+  static bool TakesMarks(unsigned char ascii) { return ascii >= 0x20 && ascii != 0x7F; }
 
   // What a sequence of bytes that is no character prints as.
   void PutInvalid() { Put(kReplacementCharacter); }
@@ -65,8 +76,9 @@ class CodeWriter {
   // any more.
   char* End() const { return out_; }
   char* Final() const { return last_.start != nullptr ? last_.start : out_; }
-  // At the end of the text nothing more can join the last character.
-  void EndText() { last_.start = nullptr; }
+  // Nothing more can join the last character: at the end of the text, or
+  // before plain ASCII.
+  void CloseLast() { last_.start = nullptr; }
 
   std::size_t Room() const { return static_cast<std::size_t>(limit_ - out_); }
   // How many characters printed as "?".
@@ -74,6 +86,7 @@ class CodeWriter {
 
  private:
   static constexpr char32_t kReplacementCharacter = 0xFFFD;
+  static constexpr std::size_t kShortRun = 16;
 
   void PutSpecial(char32_t c, CharacterEntry entry) {
     if (entry & kCombiningMark) {

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace vorn {
+namespace {
+
+// The shortest run of plain ASCII worth a refill of its own.
+constexpr std::ptrdiff_t kPassThroughMinimum = 64;
+
+}  // namespace
 
 EncodedFileReader::EncodedFileReader(std::unique_ptr<FileReader> bytes,
                                      const TextEncoding& encoding, SymbolSet set)
@@ -23,12 +29,15 @@ int EncodedFileReader::Refill() {
   writer_.Restart(begin);
   for (;;) {
     const bool drained = decoder_->Drain(writer_, inputEnded_);
-    if (drained && !inputEnded_ && !DecodeMore()) {
-      inputEnded_ = true;
-      continue;
+    if (drained && !inputEnded_) {
+      if (PassAsciiThrough()) return Get();
+      if (!DecodeMore()) {
+        inputEnded_ = true;
+        continue;
+      }
     }
     const bool textEnded = drained && inputEnded_;
-    if (textEnded) writer_.EndText();
+    if (textEnded) writer_.CloseLast();
     char* const end = writer_.Final();
     if (end != begin) {
       SetData(begin, end);
@@ -36,6 +45,32 @@ int EncodedFileReader::Refill() {
     }
     if (textEnded) return -1;
   }
+}
+
+// Plain ASCII bytes are their own codes, so a long run of them is handed on
+// from the file's buffer as it is. A last byte that a mark may still join
+// goes through the decoder instead, to be held back like any character; a
+// character held back from before goes on first, alone, since no mark can
+// follow it now.
+bool EncodedFileReader::PassAsciiThrough() {
+  if (!decoder_->PassesAsciiThrough()) return false;
+  // A slice at a time, so that the formatter finds the bytes still in the
+  // cache.
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes_->AheadBegin());
+  const auto available = static_cast<std::size_t>(bytes_->AheadEnd() - bytes_->AheadBegin());
+  const unsigned char* run = PlainAsciiEnd(in, in + std::min(available, kSliceBytes));
+  if (run - in < kPassThroughMinimum) return false;
+  char* const held = codes_.data();
+  if (writer_.End() != held) {
+    writer_.CloseLast();
+    SetData(held, writer_.End());
+    return true;
+  }
+  const unsigned char* passed = CodeWriter::TakesMarks(run[-1]) ? run - 1 : run;
+  decoder_->Decode(passed, run, writer_);
+  SetData(reinterpret_cast<const char*>(in), reinterpret_cast<const char*>(passed));
+  bytes_->Take(reinterpret_cast<const char*>(run));
+  return true;
 }
 
 bool EncodedFileReader::DecodeMore() {

@@ -49,6 +49,9 @@ class EncodedFileReader final : public FileReader {
  private:
   // Decodes the next piece of the file; false at its end.
   bool DecodeMore();
+  // Hands on plain ASCII without copying it; false when the file's next
+  // bytes are not a long run of it.
+  bool PassAsciiThrough();
 
   std::unique_ptr<FileReader> bytes_;
   std::unique_ptr<CharacterDecoder> decoder_;

@@ -25,6 +25,9 @@ class IconvDecoder final : public CharacterDecoder {
 
   void Decode(const unsigned char* begin, const unsigned char* end, CodeWriter& out) override;
   bool Drain(CodeWriter& out, bool inputEnded) override;
+  // Not even where the encoding has ASCII: iconv may be inside a shifted
+  // state (ISO-2022) where the same bytes mean other characters.
+  bool PassesAsciiThrough() const override { return false; }
 
  private:
   iconv_t converter_;

@@ -6,13 +6,6 @@
 namespace vorn {
 namespace {
 
-// The characters first to last stand for plain; sorted, without overlaps.
-struct PlainRange {
-  char16_t first;
-  char16_t last;
-  char16_t plain;
-};
-
 constexpr PlainRange kPlainForms[] = {
     {0x00AD, 0x00AD, u'-'},     // soft hyphen
     {0x00B4, 0x00B4, u'\''},    // acute accent
@@ -82,6 +75,8 @@ constexpr PlainRange kPlainForms[] = {
 };
 
 }  // namespace
+
+std::span<const PlainRange> PlainRanges() { return kPlainForms; }
 
 std::optional<char32_t> PlainForm(char32_t c) {
   const auto found = std::upper_bound(std::begin(kPlainForms), std::end(kPlainForms), c,

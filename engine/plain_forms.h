@@ -5,8 +5,19 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 namespace vorn {
+
+// The characters first to last stand for plain.
+struct PlainRange {
+  char16_t first;
+  char16_t last;
+  char16_t plain;
+};
+
+// Sorted, without overlaps.
+std::span<const PlainRange> PlainRanges();
 
 // The one character that stands in for c, if the table has one. It may
 // have a plain form itself (a heavy box line stands for the light line,
