@@ -91,8 +91,9 @@ const MappingCase kMappingCases[] = {
     // Invalid UTF-8: one "?" for each maximal subpart (a byte that starts no
     // sequence, or a sequence up to the byte that does not fit).
     {"a\xFF"
-     "b \xC0\xAF \xE2\x82x \xED\xA0\x80 \xF0\x9F\x98! \xF4\x90\x80\x80 \xE2\x82",
-     "a?b ?? ?x ??? ?! ???? ?", 13, "a?b ?? ?x ??? ?! ???? ?", 13},
+     "b \xC0\xAF \xE0\x80\xAF \xF0\x8F\xBF\xBF \xE2\x82x \xED\xA0\x80 \xF0\x9F\x98! "
+     "\xF4\x90\x80\x80 \xE2\x82",
+     "a?b ?? ??? ???? ?x ??? ?! ???? ?", 20, "a?b ?? ??? ???? ?x ??? ?! ???? ?", 20},
     // Combining marks join their letter where Unicode composes the pair: é
     // and Å composed; ấ prints as â, ǖ as ü, ő as o (the marks the set cannot
     // show dropped); a mark with no letter before it is "?", marks after it
@@ -100,6 +101,8 @@ const MappingCase kMappingCases[] = {
     {"e\u0301 A\u030A a\u0302\u0301 u\u0308\u0304 o\u030B \u0301x\n\u0301\u0301 €\u0301",
      "\x82 \x8F \x83 \x81 o x\n? ?", 2, "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
     {"\u0301", "?", 1, "?", 1},
+    // A letter Roman-8 lacks, with a mark: one "?", counted once.
+    {"α\u0301", "\xE0", 0, "?", 1},
     // A byte order mark starts the text; anywhere else it is a character.
     {"\uFEFF"
      "ab\uFEFF",
@@ -158,6 +161,76 @@ TEST(EncodedFileReaderTest, RandomTextEqualsItsPiecesAtEveryChunkSize) {
   }
 }
 
+// Random bytes, often pieces of UTF-8 sequences, in encodings of every kind
+// (stateful ISO-2022-JP through iconv too): the same stream at every
+// chunking, and a well-formed one, where ESC is always followed by a code
+// below 32 or 127 and SO, SI and ESC never stand alone.
+TEST(EncodedFileReaderTest, RandomBytesGiveOneWellFormedStreamAtEveryChunking) {
+  const std::string pieces[] = {"\xC3",     "\xA9", "\xE2\x94", "\x80",         "\xF0\x9F\x98",
+                                "\xCC\x81", "\x1B", "\x0E",     "a",            "\n",
+                                "\xFF",     "\xED", "\x1B$B",   "\xEF\xBB\xBF"};
+  const auto wellFormed = [](const std::string& codes) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      const auto c = static_cast<unsigned char>(codes[i]);
+      if (c == 0x0E || c == 0x0F) return false;
+      if (c != 0x1B) continue;
+      if (++i == codes.size()) return false;
+      const auto code = static_cast<unsigned char>(codes[i]);
+      if (code >= 0x20 && code != 0x7F) return false;
+    }
+    return true;
+  };
+  std::mt19937 random(99);
+  for (const char* name : {"utf-8", "latin1", "cp1252", "UTF-16LE", "ISO-2022-JP", "SHIFT_JIS"}) {
+    const TextEncoding encoding = ParseEncodingName(name).encoding;
+    for (int round = 0; round < 30; ++round) {
+      std::string bytes;
+      while (bytes.size() < 200) {
+        if (random() % 2 != 0)
+          bytes += pieces[random() % std::size(pieces)];
+        else
+          bytes += static_cast<char>(random());
+      }
+      const Encoded whole = Encode(bytes, encoding, SymbolSet::Pc8, bytes.size());
+      EXPECT_TRUE(wellFormed(whole.codes)) << name << " round " << round;
+      for (std::size_t chunk : {1, 2, 3, 7}) {
+        const Encoded chunked = Encode(bytes, encoding, SymbolSet::Pc8, chunk);
+        EXPECT_TRUE(chunked.codes == whole.codes) << name << " round " << round << " chunk " << chunk;
+        EXPECT_EQ(chunked.unprintable, whole.unprintable) << name << " round " << round;
+      }
+    }
+  }
+}
+
+// Long runs of ASCII, which go on without a copy, next to a character that
+// the file's reads cut, a mark in the next read, and a byte order mark.
+TEST(EncodedFileReaderTest, LongAsciiRunsNextToCutCharacters) {
+  const std::string a(98, 'a'), b(100, 'b');
+  // The first byte is read alone, then a slice: "x" ends the slice's
+  // first 2 bytes short of its end.
+  std::string e, pc8e;
+  for (std::size_t i = 0; i < EncodedFileReader::kSliceBytes / 2 - 1; ++i) {
+    e += "é";
+    pc8e += '\x82';
+  }
+  struct Case {
+    std::string text, codes;
+    std::size_t chunk;
+  };
+  const Case cases[] = {
+      {a + "\xE2\x82" + b, a + "?" + b, 100},
+      {a + "\xC3" + b + "\xA9", a + "?" + b + "?", 99},
+      {a + "ae\u0301" + b, a + "a\x82" + b, 100},
+      {a + "\n\uFEFF" + b, a + "\n?" + b, 4096},
+      // A sequence cut by the end of the reader's own slice of the file.
+      {e + "x\xE2\x82" + b, pc8e + "x?" + b, 1 << 20},
+  };
+  for (const Case& c : cases) {
+    const Encoded encoded = Encode(c.text, kUtf8, SymbolSet::Pc8, c.chunk);
+    EXPECT_TRUE(encoded.codes == c.codes) << c.text;
+  }
+}
+
 // A character cut by the reader's own pieces of the file, and a mark after
 // the end of one piece joining the letter at the end of the last.
 TEST(EncodedFileReaderTest, CharactersAcrossTheReadersPieces) {
@@ -190,24 +263,24 @@ TEST(TextEncodingTest, AutoSeesWhetherTheWholeFileIsUtf8) {
        true},
       {"caf\xE9", false},  // Latin-1
       {"\xC0\xAF", false},  // overlong
+      {"\xE0\x80\xAF", false},
+      {"\xF0\x8F\xBF\xBF", false},
       {"\xED\xA0\x80", false},  // surrogate
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xE2\x82", false},  // cut off at the end
   };
+  // Every place in a 16-byte block, in one read and in reads of every small
+  // size.
   for (const Case& c : cases) {
-    // Every place in a 16-byte block, and reads of every small size.
     for (std::size_t prefix = 0; prefix < 20; ++prefix) {
-      MemoryFileOpener files;
-      files.chunkSize = prefix % 7 + 1;
-      files.files["/t"].bytes = std::string(prefix, 'a') + c.bytes;
-      auto reader = files.Open("/t");
-      EXPECT_EQ(ReadsAsUtf8(*reader), c.utf8) << c.bytes << " after " << prefix;
+      for (std::size_t chunk : {prefix % 7 + 1, std::size_t{4096}}) {
+        MemoryFileOpener files;
+        files.chunkSize = chunk;
+        files.files["/t"].bytes = std::string(prefix, 'a') + c.bytes + std::string(20, 'b');
+        auto reader = files.Open("/t");
+        EXPECT_EQ(ReadsAsUtf8(*reader), c.utf8) << c.bytes << " after " << prefix;
+      }
     }
-    MemoryFileOpener files;
-    files.chunkSize = 4096;
-    files.files["/t"].bytes = std::string(40, 'a') + c.bytes + std::string(40, 'b');
-    auto reader = files.Open("/t");
-    EXPECT_EQ(ReadsAsUtf8(*reader), c.utf8) << c.bytes << " inside ASCII";
   }
 }
 
