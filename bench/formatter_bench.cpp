@@ -113,7 +113,8 @@ std::string NonAsciiText() {
 void ReadAll(FileReader& reader) {
   std::uint64_t taken = 0;
   for (int c = reader.Get(); c >= 0; c = reader.Get()) {
-    taken += static_cast<unsigned>(c) + static_cast<std::uint64_t>(reader.AheadEnd() - reader.AheadBegin());
+    taken += static_cast<unsigned>(c);
+    taken += static_cast<std::uint64_t>(reader.AheadEnd() - reader.AheadBegin());
     reader.Take(reader.AheadEnd());
   }
   benchmark::DoNotOptimize(taken);

@@ -15,8 +15,6 @@ constexpr char32_t kByteOrderMark = 0xFEFF;
 
 bool IsShiftOrEscape(unsigned char byte) { return byte == kEscape || (byte & 0xFE) == 0x0E; }
 
-}  // namespace
-
 #ifdef __SSE2__
 // The bytes of block that end a run of plain ASCII, as their high bits.
 __m128i PlainAsciiStops(__m128i block) {
@@ -27,6 +25,8 @@ __m128i PlainAsciiStops(__m128i block) {
   return _mm_or_si128(block, _mm_or_si128(_mm_cmpeq_epi8(block, escape), shift));
 }
 #endif
+
+}  // namespace
 
 const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* end) {
 #ifdef __SSE2__

@@ -55,7 +55,8 @@ CharacterMap::CharacterMap(SymbolSet set) {
     const char32_t c = SymbolSetToUnicode(set, static_cast<unsigned char>(code));
     if (c != 0) Set(c, Reduce(set, c));
   }
-  for (const CanonicalBase& entry : CanonicalBases()) Set(entry.character, Reduce(set, entry.character));
+  for (const CanonicalBase& entry : CanonicalBases())
+    Set(entry.character, Reduce(set, entry.character));
   for (const PlainRange& range : PlainRanges())
     for (char32_t c = range.first; c <= range.last; ++c) Set(c, Reduce(set, c));
   for (const CodeRange& range : CombiningMarks())

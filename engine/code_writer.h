@@ -31,9 +31,13 @@ class CodeWriter {
   // Starts again at buffer with the last character, which a mark may still
   // join, moved there; the rest was handed on.
   void Restart(char* buffer) {
-    const std::size_t held = last_.start != nullptr ? static_cast<std::size_t>(out_ - last_.start) : 0;
-    std::memmove(buffer, last_.start != nullptr ? last_.start : buffer, held);
-    if (last_.start != nullptr) last_.start = buffer;
+    if (last_.start == nullptr) {
+      out_ = buffer;
+      return;
+    }
+    const auto held = static_cast<std::size_t>(out_ - last_.start);
+    std::memmove(buffer, last_.start, held);
+    last_.start = buffer;
     out_ = buffer + held;
   }
 

@@ -60,10 +60,10 @@ bool EncodedFileReader::PassAsciiThrough() {
   const auto available = static_cast<std::size_t>(bytes_->AheadEnd() - bytes_->AheadBegin());
   const unsigned char* run = PlainAsciiEnd(in, in + std::min(available, kSliceBytes));
   if (run - in < kPassThroughMinimum) return false;
-  char* const held = codes_.data();
-  if (writer_.End() != held) {
+  char* const begin = codes_.data();
+  if (writer_.End() != begin) {
     writer_.CloseLast();
-    SetData(held, writer_.End());
+    SetData(begin, writer_.End());
     return true;
   }
   const unsigned char* passed = CodeWriter::TakesMarks(run[-1]) ? run - 1 : run;

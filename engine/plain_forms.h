@@ -1,7 +1,8 @@
 // The closest plain form of characters that no canonical decomposition
 // reduces: letters with a stroke, typographic quotes, dashes and spaces,
-// spacing accents, and the box-drawing lines that PC-8 lacks. A fixed table of the project's own, so
-// that the printed bytes never depend on the locale or the machine.
+// spacing accents, and the box-drawing lines that PC-8 lacks. A fixed table
+// of the project's own, so that the printed bytes never depend on the
+// locale or the machine.
 #pragma once
 
 #include <optional>

@@ -52,61 +52,73 @@ struct MappingCase {
   std::uint64_t roman8Unprintable;
 };
 
-// ESC before a code means: send it as transparent print data.
+// Each case: the text, then its PC-8 codes and "?" count, then Roman-8's;
+// ESC before a code means: send it as transparent print data. A string is
+// split where a hex escape would take the next letter along.
 const MappingCase kMappingCases[] = {
     // Letters both sets have.
-    {"Grüße", "Gr\x81\xE1"
-              "e", 0, "Gr\xCF\xDE"
-                      "e", 0},
-    {"Ça été à Noël", "\x80"
-                      "a \x82t\x82 \x85 No\x89l", 0,
-     "\xB4"
-     "a \xC5t\xC5 \xC8 No\xCDl", 0},
+    {"Grüße",
+     "Gr\x81\xE1" "e", 0,
+     "Gr\xCF\xDE" "e", 0},
+    {"Ça été à Noël",
+     "\x80" "a \x82t\x82 \x85 No\x89l", 0,
+     "\xB4" "a \xC5t\xC5 \xC8 No\xCDl", 0},
     // Letters only Roman-8 has: PC-8 prints their plain form.
-    {"ÀÕ Ørsted Łódź", "AO Orsted L\xA2" "dz", 0, "\xA1\xE9 \xD2rsted L\xC6" "dz", 0},
+    {"ÀÕ Ørsted Łódź",
+     "AO Orsted L\xA2" "dz", 0,
+     "\xA1\xE9 \xD2rsted L\xC6" "dz", 0},
     // Box drawing: PC-8's own lines; heavy and rounded ones become the light
     // ones; Roman-8 draws them with - | = +.
-    {"┌─┐│└┘╔═╗━┃╭╮", "\xDA\xC4\xBF\xB3\xC0\xD9\xC9\xCD\xBB\xC4\xB3\xDA\xBF", 0,
+    {"┌─┐│└┘╔═╗━┃╭╮",
+     "\xDA\xC4\xBF\xB3\xC0\xD9\xC9\xCD\xBB\xC4\xB3\xDA\xBF", 0,
      "+-+|+++=+-|++", 0},
     // Quotes, dashes, spaces: Roman-8 has the em dash, both the no-break space.
-    {"“x” ‘y’ – — − a\u00A0b\u202Fc\u3000d", "\"x\" 'y' - - - a\xFF"
-                                             "b c d", 0,
-     "\"x\" 'y' - \xF6 - a\xA0"
-     "b c d", 0},
+    {"“x” ‘y’ – — − a\u00A0b\u202Fc\u3000d",
+     "\"x\" 'y' - - - a\xFF" "b c d", 0,
+     "\"x\" 'y' - \xF6 - a\xA0" "b c d", 0},
     // Neither set: the euro, a trade mark, a CJK character, an emoji of four
     // bytes, an emoji with its variation selector (a mark, dropped).
-    {"€ ™ 日 😀 ❤️.", "? ? ? ? ?.", 5, "? ? ? ? ?.", 5},
+    {"€ ™ 日 😀 ❤️.",
+     "? ? ? ? ?.", 5,
+     "? ? ? ? ?.", 5},
     // Characters PC-8 prints at control codes and at 127.
-    {"☺→⌂", "\x1B\x01\x1B\x1A\x1B\x7F", 0, "???", 3},
+    {"☺→⌂",
+     "\x1B\x01\x1B\x1A\x1B\x7F", 0,
+     "???", 3},
     // Canonical equivalents and decompositions: Angstrom sign, Ohm sign,
     // Greek with accents, Greek mu as the micro sign.
-    {"Å Ω άφ μ", "\x8F \xEA \xE0\xED \xE6", 0, "\xD0 ? ?? \xF3", 3},
+    {"Å Ω άφ μ",
+     "\x8F \xEA \xE0\xED \xE6", 0,
+     "\xD0 ? ?? \xF3", 3},
     // The text's own controls: ESC, SO, SI marked; the others as they are.
-    {"a\x1B"
-     "b\x0E\x0F\x01\x7F\t\r\n\f\x1A",
-     "a\x1B\x1B"
-     "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A", 0,
-     "a\x1B\x1B"
-     "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A", 0},
+    {"a\x1B" "b\x0E\x0F\x01\x7F\t\r\n\f\x1A",
+     "a\x1B\x1B" "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A", 0,
+     "a\x1B\x1B" "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A", 0},
     // Invalid UTF-8: one "?" for each maximal subpart (a byte that starts no
-    // sequence, or a sequence up to the byte that does not fit).
-    {"a\xFF"
-     "b \xC0\xAF \xE0\x80\xAF \xF0\x8F\xBF\xBF \xE2\x82x \xED\xA0\x80 \xF0\x9F\x98! "
-     "\xF4\x90\x80\x80 \xE2\x82",
-     "a?b ?? ??? ???? ?x ??? ?! ???? ?", 20, "a?b ?? ??? ???? ?x ??? ?! ???? ?", 20},
+    // sequence, or a sequence up to the byte that does not fit): overlong
+    // forms, a surrogate, beyond U+10FFFF, cut off, cut off at the end.
+    {"a\xFF" "b \xC0\xAF \xE0\x80\xAF \xF0\x8F\xBF\xBF \xED\xA0\x80 \xF4\x90\x80\x80 "
+     "\xE2\x82x \xF0\x9F\x98! \xE2\x82",
+     "a?b ?? ??? ???? ??? ???? ?x ?! ?", 20,
+     "a?b ?? ??? ???? ??? ???? ?x ?! ?", 20},
     // Combining marks join their letter where Unicode composes the pair: é
     // and Å composed; ấ prints as â, ǖ as ü, ő as o (the marks the set cannot
     // show dropped); a mark with no letter before it is "?", marks after it
     // join that "?"; a mark after a blank or a "?" is dropped.
     {"e\u0301 A\u030A a\u0302\u0301 u\u0308\u0304 o\u030B \u0301x\n\u0301\u0301 €\u0301",
-     "\x82 \x8F \x83 \x81 o x\n? ?", 2, "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
-    {"\u0301", "?", 1, "?", 1},
+     "\x82 \x8F \x83 \x81 o x\n? ?", 2,
+     "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
+    {"\u0301",
+     "?", 1,
+     "?", 1},
     // A letter Roman-8 lacks, with a mark: one "?", counted once.
-    {"α\u0301", "\xE0", 0, "?", 1},
+    {"α\u0301",
+     "\xE0", 0,
+     "?", 1},
     // A byte order mark starts the text; anywhere else it is a character.
-    {"\uFEFF"
-     "ab\uFEFF",
-     "ab?", 1, "ab?", 1},
+    {"\uFEFFab\uFEFF",
+     "ab?", 1,
+     "ab?", 1},
 };
 
 TEST(EncodedFileReaderTest, Utf8LinesInBothSymbolSetsAtEveryChunkSize) {
@@ -195,7 +207,8 @@ TEST(EncodedFileReaderTest, RandomBytesGiveOneWellFormedStreamAtEveryChunking) {
       EXPECT_TRUE(wellFormed(whole.codes)) << name << " round " << round;
       for (std::size_t chunk : {1, 2, 3, 7}) {
         const Encoded chunked = Encode(bytes, encoding, SymbolSet::Pc8, chunk);
-        EXPECT_TRUE(chunked.codes == whole.codes) << name << " round " << round << " chunk " << chunk;
+        EXPECT_TRUE(chunked.codes == whole.codes)
+            << name << " round " << round << " chunk " << chunk;
         EXPECT_EQ(chunked.unprintable, whole.unprintable) << name << " round " << round;
       }
     }
@@ -238,7 +251,8 @@ TEST(EncodedFileReaderTest, CharactersAcrossTheReadersPieces) {
     const char* tail;
     std::string codes;
   };
-  const Case cases[] = {{"e\u0301!", "\x82!"}, {"ü!", "\x81!"}, {"😀!", "?!"}, {"→!", "\x1B\x1A!"}};
+  const Case cases[] = {
+      {"e\u0301!", "\x82!"}, {"ü!", "\x81!"}, {"😀!", "?!"}, {"→!", "\x1B\x1A!"}};
   const std::size_t slice = EncodedFileReader::kSliceBytes;
   for (const Case& c : cases) {
     for (std::size_t prefix = slice - 4; prefix <= slice + 1; ++prefix) {
