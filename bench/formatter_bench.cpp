@@ -1,5 +1,6 @@
-// Micro-benchmarks: the formatter's character loop, and WriteData through
-// the CUPS layer's write buffer, in bytes per second.
+// Micro-benchmarks: the formatter's character loop, reading text in an
+// encoding (decoding and mapping to the symbol set), and WriteData through
+// the CUPS layer's write buffer, in bytes per second of input.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "engine/cups/cups_printer_list.h"
 #include "engine/cups/cups_spooler.h"
+#include "engine/encoded_file_reader.h"
 #include "engine/formatter.h"
 #include "engine/uprnraw.h"
 
@@ -87,8 +89,65 @@ std::string SourceText() {
   return text;
 }
 
-void BM_FormatterLoop(benchmark::State& state) {
-  MemoryOpener files(SourceText());
+// Lines of words that are mostly not ASCII: German and French words, Greek,
+// Cyrillic (not in PC-8), box drawing and CJK; about 4 MB.
+std::string NonAsciiText() {
+  const char* words[] = {"Übergrößenträger", "äöüßÄÖÜ", "élève", "Ça", "ôté", "αβγδεζ",
+                         "Привет", "────┼────", "╔═══╗", "日本語", "“quoted”", "–"};
+  std::string text;
+  std::uint32_t seed = 12345;
+  while (text.size() < (4u << 20)) {
+    seed = seed * 1664525u + 1013904223u;
+    const std::size_t count = (seed >> 16) % 12;
+    for (std::size_t i = 0; i < count; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      text += words[(seed >> 16) % std::size(words)];
+      text += ' ';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// The formatter's way through a reader: every byte handed out in runs.
+void ReadAll(FileReader& reader) {
+  std::uint64_t taken = 0;
+  for (int c = reader.Get(); c >= 0; c = reader.Get()) {
+    taken += static_cast<unsigned>(c);
+    taken += static_cast<std::uint64_t>(reader.AheadEnd() - reader.AheadBegin());
+    reader.Take(reader.AheadEnd());
+  }
+  benchmark::DoNotOptimize(taken);
+}
+
+void DecodeAndMap(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    EncodedFileReader reader(std::make_unique<MemoryReader>(text), {}, SymbolSet::Pc8);
+    ReadAll(reader);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_DecodeUtf8Ascii(benchmark::State& state) { DecodeAndMap(state, SourceText()); }
+BENCHMARK(BM_DecodeUtf8Ascii)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeUtf8NonAscii(benchmark::State& state) { DecodeAndMap(state, NonAsciiText()); }
+BENCHMARK(BM_DecodeUtf8NonAscii)->Unit(benchmark::kMillisecond);
+
+// Opens the text through an EncodedFileReader (UTF-8, PC-8), as a listing
+// with an encoding does.
+class EncodingOpener final : public FileOpener {
+ public:
+  explicit EncodingOpener(std::string text) : text(std::move(text)) {}
+  std::unique_ptr<FileReader> Open(const std::string&) override {
+    return std::make_unique<EncodedFileReader>(std::make_unique<MemoryReader>(text),
+                                               TextEncoding{}, SymbolSet::Pc8);
+  }
+  std::string text;
+};
+
+template <class Opener>
+void FormatterLoop(benchmark::State& state, Opener& files) {
   OnePrinter printers;
   DiscardingSpooler spooler;
   SystemClock clock;
@@ -100,7 +159,25 @@ void BM_FormatterLoop(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.text.size()));
 }
+
+void BM_FormatterLoop(benchmark::State& state) {
+  MemoryOpener files(SourceText());
+  FormatterLoop(state, files);
+}
 BENCHMARK(BM_FormatterLoop)->Unit(benchmark::kMillisecond);
+
+// The same ASCII text read as UTF-8: within 20 % of the byte path.
+void BM_FormatterLoopUtf8Ascii(benchmark::State& state) {
+  EncodingOpener files(SourceText());
+  FormatterLoop(state, files);
+}
+BENCHMARK(BM_FormatterLoopUtf8Ascii)->Unit(benchmark::kMillisecond);
+
+void BM_FormatterLoopUtf8NonAscii(benchmark::State& state) {
+  EncodingOpener files(NonAsciiText());
+  FormatterLoop(state, files);
+}
+BENCHMARK(BM_FormatterLoopUtf8NonAscii)->Unit(benchmark::kMillisecond);
 
 // One-byte writes into a raw job on the print server that CUPS_SERVER names
 // (queue BENCH_QUEUE, default Alpha_Raw); the job is cancelled at the end.
