@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/buffered_spooler.h"
 #include "engine/cups/cups_printer_list.h"
 #include "engine/cups/cups_spooler.h"
 #include "engine/encoded_file_reader.h"
@@ -18,27 +19,18 @@ using namespace vorn;
 
 // A buffered spooler that throws the bytes away: what is left is the
 // formatter's own cost.
-class DiscardingSpooler final : public Spooler {
+class DiscardingSpooler final : public BufferedSpooler {
  public:
   bool OpenPrinter(const std::string&) override { return true; }
-  bool StartDoc(const std::string&) override {
-    SetBuffer(buffer_, buffer_ + sizeof buffer_);
-    return true;
-  }
-  bool StartPage() override { return true; }
-  bool EndPage() override { return true; }
-  bool EndDoc() override { return true; }
+  void StartDoc(const std::string&) override { StartBuffering(); }
+  void StartPage() override {}
+  void EndPage() override {}
+  void EndDoc() override { StopBuffering(); }
   void ClosePrinter() override {}
-  void Abandon() override {}
+  void Abandon() override { StopBuffering(); }
 
  protected:
-  bool WriteSlow(const char*, std::int32_t) override {
-    DiscardBuffered();
-    return true;
-  }
-
- private:
-  char buffer_[64 * 1024];
+  void Send(const char*, std::size_t, SpoolerCall) override {}
 };
 
 // The whole file in memory, handed out in one piece.

@@ -91,7 +91,7 @@ class PipeSignalHold {
 
 }  // namespace
 
-FileSpooler::FileSpooler() { SetBuffer(nullptr, nullptr); }
+FileSpooler::FileSpooler() = default;
 
 FileSpooler::~FileSpooler() { Abandon(); }
 
@@ -100,7 +100,7 @@ bool FileSpooler::OpenPrinter(const std::string& path) {
   return true;
 }
 
-bool FileSpooler::StartDoc(const std::string&) {
+void FileSpooler::StartDoc(const std::string&) {
   OutputPlace place = FindOutputPlace(path_);
   if (place.kind == OutputPlace::Kind::kDescriptor)
     UseDescriptor(place.descriptor);
@@ -108,8 +108,7 @@ bool FileSpooler::StartDoc(const std::string&) {
     OpenInPlace(place);
   else
     OpenTemporary(place);
-  SetBuffer(buffer_.data(), buffer_.data() + buffer_.size());
-  return true;
+  StartBuffering();
 }
 
 void FileSpooler::UseDescriptor(int descriptor) {
@@ -192,43 +191,30 @@ bool FileSpooler::WriteAll(const char* data, std::size_t size) {
   return true;
 }
 
-bool FileSpooler::Flush() {
-  bool ok = WriteAll(BufferBegin(), BufferedBytes());
-  DiscardBuffered();
-  return ok;
+void FileSpooler::RaiseWriteError(SpoolerCall call, int err) {
+  RaiseException("Cannot write " + path_ + ": " + SystemReason(err) + " @ " +
+                 (call == SpoolerCall::kEndJob ? "EndJob" : "WriteData"));
 }
 
-void FileSpooler::RaiseWriteError(const char* operation, int err) {
-  RaiseException("Cannot write " + path_ + ": " + SystemReason(err) + " @ " + operation);
+void FileSpooler::Send(const char* data, std::size_t size, SpoolerCall call) {
+  if (!WriteAll(data, size)) RaiseWriteError(call, errno);
 }
 
-bool FileSpooler::WriteSlow(const char* data, std::int32_t count) {
-  if (fd_ < 0 || count < 0) return false;
-  // Nothing to pass on; taking it through the buffer would only come back
-  // here.
-  if (count == 0) return true;
-  if (!Flush()) RaiseWriteError("WriteData", errno);
-  auto size = static_cast<std::size_t>(count);
-  if (size < buffer_.size()) return Write(data, count);
-  if (!WriteAll(data, size)) RaiseWriteError("WriteData", errno);
-  return true;
-}
-
-bool FileSpooler::EndDoc() {
-  if (fd_ < 0) return false;
+void FileSpooler::EndDoc() {
+  if (fd_ < 0) RaiseEndDocRefused();
   // The last buffered bytes reach the file only here; their failure is the
   // listing's failure, reported with the file's own reason.
-  if (!Flush()) RaiseWriteError("EndJob", errno);
+  Flush(SpoolerCall::kEndJob);
+  StopBuffering();
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) RaiseWriteError("EndJob", errno);
+  if (::close(fd) != 0) RaiseWriteError(SpoolerCall::kEndJob, errno);
   if (!temporary_.empty()) {
     if (::renameat(folder_.Get(), temporary_.c_str(), folder_.Get(), target_.c_str()) != 0)
-      RaiseWriteError("EndJob", errno);
+      RaiseWriteError(SpoolerCall::kEndJob, errno);
     temporary_.clear();
   }
   folder_.Reset();
-  return true;
 }
 
 void FileSpooler::ClosePrinter() {
@@ -237,7 +223,7 @@ void FileSpooler::ClosePrinter() {
 }
 
 void FileSpooler::Abandon() {
-  SetBuffer(nullptr, nullptr);
+  StopBuffering();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);

@@ -9,30 +9,29 @@
 // it appends. A terminal is refused: the listing would drive it.
 #pragma once
 
-#include <array>
 #include <string>
 
+#include "engine/buffered_spooler.h"
 #include "engine/output_place.h"
-#include "engine/spooler.h"
 
 namespace vorn {
 
-class FileSpooler final : public Spooler {
+class FileSpooler final : public BufferedSpooler {
  public:
   FileSpooler();
   ~FileSpooler() override;
 
   // The printer name is the output file's path.
   bool OpenPrinter(const std::string& path) override;
-  bool StartDoc(const std::string& documentName) override;
-  bool StartPage() override { return true; }
-  bool EndPage() override { return true; }
-  bool EndDoc() override;
+  void StartDoc(const std::string& documentName) override;
+  void StartPage() override {}
+  void EndPage() override {}
+  void EndDoc() override;
   void ClosePrinter() override;
   void Abandon() override;
 
  protected:
-  bool WriteSlow(const char* data, std::int32_t count) override;
+  void Send(const char* data, std::size_t size, SpoolerCall call) override;
 
  private:
   void UseDescriptor(int descriptor);
@@ -40,8 +39,7 @@ class FileSpooler final : public Spooler {
   void OpenTemporary(OutputPlace& place);
   // Writes all bytes to the file; false with errno set on failure.
   bool WriteAll(const char* data, std::size_t size);
-  bool Flush();
-  [[noreturn]] void RaiseWriteError(const char* operation, int err);
+  [[noreturn]] void RaiseWriteError(SpoolerCall call, int err);
 
   std::string path_;
   FileDescriptor folder_;  // holds the temporary file and the target's name
@@ -49,7 +47,6 @@ class FileSpooler final : public Spooler {
   std::string temporary_;  // the temporary file's name; empty when writing in place
   int fd_ = -1;
   bool writesToPipe_ = false;  // a FIFO or socket: its reader may go away
-  std::array<char, 64 * 1024> buffer_;
 };
 
 }  // namespace vorn

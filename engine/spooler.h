@@ -2,15 +2,20 @@
 //
 // Each call stands for one spooler call of a raw print job: open a printer
 // by name, start a raw document and its page, write bytes, end the page and
-// the document, close. A layer may raise its own VornError where it can say
-// more than "failed" (a file that cannot be created, a server that cannot be
-// reached); otherwise it answers false and the raw spool job words the error.
+// the document, close.
 //
-// Writes have an inline fast path: a layer that joins writes (CUPS, file)
-// hands the base class a buffer, and a write that fits is a copy, with no
-// virtual call and no system call. A layer without a buffer (the tests'
-// recording spooler) sees every write as its own WriteSlow call. A write
-// that leaves the buffer first looks for an interrupting signal.
+// One rule for failures: a call that fails raises a VornError, worded by the
+// layer with what it knows (a file's own reason, an unreachable server), or
+// else with the raw spool job's own message for that call (RaiseWriteRefused
+// and its kin below). No call answers a failure with a value, except
+// OpenPrinter's false, which means "no printer of that name" and which the
+// raw spool job reports together with the name.
+//
+// Writes have an inline fast path: a layer that joins writes (see
+// BufferedSpooler) hands the base class a buffer, and a write that fits is a
+// copy, with no virtual call and no system call. A layer without a buffer
+// (the tests' recording spooler) sees every write as its own WriteSlow call.
+// A write that leaves the buffer first looks for an interrupting signal.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +26,12 @@
 
 namespace vorn {
 
+// The raw spool job's messages for a call that the spooler refused without
+// saying why.
+[[noreturn]] void RaiseStartDocRefused();
+[[noreturn]] void RaiseWriteRefused();
+[[noreturn]] void RaiseEndDocRefused();
+
 class Spooler {
  public:
   virtual ~Spooler() = default;
@@ -30,29 +41,28 @@ class Spooler {
 
   // OpenPrinter: false when the spooler knows no printer of that name.
   virtual bool OpenPrinter(const std::string& printerName) = 0;
-  // StartDocPrinter with data type RAW: false when the document is refused.
-  virtual bool StartDoc(const std::string& documentName) = 0;
-  virtual bool StartPage() = 0;
-  virtual bool EndPage() = 0;
-  // EndDocPrinter: flushes what is buffered; false when the spooler refuses
-  // the data or the document.
-  virtual bool EndDoc() = 0;
+  // StartDocPrinter with data type RAW.
+  virtual void StartDoc(const std::string& documentName) = 0;
+  virtual void StartPage() = 0;
+  virtual void EndPage() = 0;
+  // EndDocPrinter: passes on what is buffered and hands the document over.
+  virtual void EndDoc() = 0;
   // ClosePrinter: releases the printer and everything the job holds.
   virtual void ClosePrinter() = 0;
   // Ends an open document without printing it (cancels the job, removes the
   // half-written file) and releases the printer.
   virtual void Abandon() = 0;
 
-  // WritePrinter: passes the bytes on unchanged; false when refused.
-  bool Write(const char* data, std::int32_t count) {
+  // WritePrinter: passes the bytes on unchanged.
+  void Write(const char* data, std::int32_t count) {
     if (count > 0 && static_cast<std::size_t>(count) <=
                           static_cast<std::size_t>(bufferEnd_ - bufferNext_)) {
       std::memcpy(bufferNext_, data, static_cast<std::size_t>(count));
       bufferNext_ += count;
-      return true;
+      return;
     }
     CheckInterruption();
-    return WriteSlow(data, count);
+    WriteSlow(data, count);
   }
 
   // The free part of the buffer, for a loop that writes many single bytes in
@@ -65,9 +75,8 @@ class Spooler {
   void Commit(char* next) { bufferNext_ = next; }
 
  protected:
-  // Called when a write does not fit the buffer (or there is none). A
-  // buffering layer flushes and then takes the bytes.
-  virtual bool WriteSlow(const char* data, std::int32_t count) = 0;
+  // Called when a write does not fit the buffer (or there is none).
+  virtual void WriteSlow(const char* data, std::int32_t count) = 0;
 
   // The buffer that Write fills; an empty range turns the fast path off.
   void SetBuffer(char* begin, char* end) {

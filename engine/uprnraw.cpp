@@ -32,10 +32,6 @@ class InterruptionRelease {
 
 void detail::RaiseNoJob() { RaiseException("no print job @ WriteData"); }
 
-void detail::RaiseWriteFailed() {
-  RaiseException("WritePrinter() API failed @ WriteData");
-}
-
 void StartJob(Spooler& spooler, const std::string& printerName,
               const std::string& documentName) {
   if (printerHandle != nullptr)
@@ -49,16 +45,11 @@ void StartJob(Spooler& spooler, const std::string& printerName,
                    printerName + "'");
   // A document the spooler refuses must not pass as a started job: the
   // printer is released and the unit stays Idle.
-  bool started = false;
   try {
-    started = spooler.StartDoc(documentName);
+    spooler.StartDoc(documentName);
   } catch (...) {
     spooler.ClosePrinter();
     throw;
-  }
-  if (!started) {
-    spooler.ClosePrinter();
-    RaiseException("StartDocPrinter() API failed @ StartJob");
   }
   printerHandle = &spooler;
   release.Dismiss();
@@ -79,17 +70,12 @@ void EndJob() {
   // reported rather than passed off as a printed listing, and the refused
   // job is not left behind. A signal that came after the last write stops
   // the job before it is handed over.
-  bool finished = false;
   try {
     CheckInterruption();
-    finished = handle->EndDoc();
+    handle->EndDoc();
   } catch (...) {
     handle->Abandon();
     throw;
-  }
-  if (!finished) {
-    handle->Abandon();
-    RaiseException("EndDocPrinter() API failed @ EndJob");
   }
   handle->ClosePrinter();
 }
@@ -107,3 +93,13 @@ void AbandonJob() noexcept {
 }
 
 }  // namespace vorn::UPrnRaw
+
+namespace vorn {
+
+void RaiseStartDocRefused() { RaiseException("StartDocPrinter() API failed @ StartJob"); }
+
+void RaiseWriteRefused() { RaiseException("WritePrinter() API failed @ WriteData"); }
+
+void RaiseEndDocRefused() { RaiseException("EndDocPrinter() API failed @ EndJob"); }
+
+}  // namespace vorn

@@ -17,7 +17,6 @@ namespace detail {
 // The open printer's spooler; null while no job is open.
 inline Spooler* printerHandle = nullptr;
 [[noreturn]] void RaiseNoJob();
-[[noreturn]] void RaiseWriteFailed();
 }  // namespace detail
 
 // Opens printerName on spooler and starts a raw document with its one page.
@@ -35,7 +34,7 @@ inline Spooler& JobSpooler() {
 
 // Sends count bytes to the open job, unchanged: one spooler write.
 inline void WriteData(const char* data, std::int32_t count) {
-  if (!JobSpooler().Write(data, count)) detail::RaiseWriteFailed();
+  JobSpooler().Write(data, count);
 }
 
 void EndPage();

@@ -19,7 +19,7 @@ DestinationName SplitDestinationName(const std::string& name) {
 
 }  // namespace
 
-CupsSpooler::CupsSpooler() { SetBuffer(nullptr, nullptr); }
+CupsSpooler::CupsSpooler() = default;
 
 CupsSpooler::~CupsSpooler() { Abandon(); }
 
@@ -50,12 +50,12 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
 
 // Creates the job (titled with the document name, no options) and starts its
 // one raw document; a refusal at either step leaves no job behind.
-bool CupsSpooler::StartDoc(const std::string& documentName) {
-  if (dest_ == nullptr || !http_ || jobId_ != 0) return false;
+void CupsSpooler::StartDoc(const std::string& documentName) {
+  if (dest_ == nullptr || !http_ || jobId_ != 0) RaiseStartDocRefused();
   jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
   if (jobId_ == 0) {
     RaiseIfServerSilent();
-    return false;
+    RaiseStartDocRefused();
   }
   // The job holds exactly one document, so it is the last one.
   if (Cups().cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
@@ -63,52 +63,32 @@ bool CupsSpooler::StartDoc(const std::string& documentName) {
     const bool silent = http_.TimedOut();
     CancelJob();
     if (silent) RaisePrinterError(SilentServerMessage());
-    return false;
+    RaiseStartDocRefused();
   }
   documentOpen_ = true;
-  SetBuffer(buffer_.data(), buffer_.data() + buffer_.size());
-  return true;
+  StartBuffering();
 }
 
-bool CupsSpooler::Send(const char* data, std::size_t size) {
-  if (Cups().cupsWriteRequestData(http_.get(), data, size) == HTTP_STATUS_CONTINUE) return true;
+// A refusal during the document's end is the end's refusal.
+void CupsSpooler::Send(const char* data, std::size_t size, SpoolerCall call) {
+  if (Cups().cupsWriteRequestData(http_.get(), data, size) == HTTP_STATUS_CONTINUE) return;
   RaiseIfServerSilent();
-  return false;
-}
-
-bool CupsSpooler::Flush() {
-  bool sent = BufferedBytes() == 0 || Send(BufferBegin(), BufferedBytes());
-  DiscardBuffered();
-  return sent;
-}
-
-// Takes a write that does not fit what is left of the buffer: the buffered
-// bytes go to the server first, so the order of the bytes is kept.
-bool CupsSpooler::WriteSlow(const char* data, std::int32_t count) {
-  if (!documentOpen_ || count < 0) return false;
-  if (count == 0) return true;
-  if (!Flush()) return false;
-  auto size = static_cast<std::size_t>(count);
-  // A piece smaller than the buffer waits there for more; a larger one
-  // gains nothing from a copy.
-  if (size < buffer_.size()) return Write(data, count);
-  return Send(data, size);
+  if (call == SpoolerCall::kEndJob) RaiseEndDocRefused();
+  RaiseWriteRefused();
 }
 
 // Sends what is still buffered and ends the document; the job is then the
 // server's to print, and no longer ours to cancel.
-bool CupsSpooler::EndDoc() {
-  if (!documentOpen_) return false;
+void CupsSpooler::EndDoc() {
+  if (!documentOpen_) RaiseEndDocRefused();
   documentOpen_ = false;
-  bool sent = Flush();
-  SetBuffer(nullptr, nullptr);
-  if (!sent) return false;
+  Flush(SpoolerCall::kEndJob);
+  StopBuffering();
   if (Cups().cupsFinishDocument(http_.get(), dest_->name) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
     RaiseIfServerSilent();
-    return false;
+    RaiseEndDocRefused();
   }
   jobId_ = 0;
-  return true;
 }
 
 // A server that stopped answering is named as unreachable, with the true
@@ -132,7 +112,7 @@ void CupsSpooler::Abandon() {
 // interruption too (it is what the interruption asks for); its wait is
 // bounded like every other.
 void CupsSpooler::CancelJob() noexcept {
-  SetBuffer(nullptr, nullptr);
+  StopBuffering();
   documentOpen_ = false;
   if (jobId_ == 0) return;
   int job = jobId_;
@@ -146,7 +126,7 @@ void CupsSpooler::CancelJob() noexcept {
 }
 
 void CupsSpooler::Release() noexcept {
-  SetBuffer(nullptr, nullptr);
+  StopBuffering();
   documentOpen_ = false;
   http_.reset();
   if (dest_ != nullptr) Cups().cupsFreeDests(1, dest_);

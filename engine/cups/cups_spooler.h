@@ -10,16 +10,15 @@
 // "timed out", after kPrintServerTimeout.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 
+#include "engine/buffered_spooler.h"
 #include "engine/cups/cups_server.h"
-#include "engine/spooler.h"
 
 namespace vorn {
 
-class CupsSpooler final : public Spooler {
+class CupsSpooler final : public BufferedSpooler {
  public:
   CupsSpooler();
   ~CupsSpooler() override;
@@ -27,20 +26,18 @@ class CupsSpooler final : public Spooler {
   // printerName is a destination as lpstat names it: "queue" or
   // "queue/instance". Raises EPrinter when the server cannot be reached.
   bool OpenPrinter(const std::string& printerName) override;
-  bool StartDoc(const std::string& documentName) override;
+  void StartDoc(const std::string& documentName) override;
   // CUPS has no spooler pages.
-  bool StartPage() override { return true; }
-  bool EndPage() override { return true; }
-  bool EndDoc() override;
+  void StartPage() override {}
+  void EndPage() override {}
+  void EndDoc() override;
   void ClosePrinter() override;
   void Abandon() override;
 
  protected:
-  bool WriteSlow(const char* data, std::int32_t count) override;
+  void Send(const char* data, std::size_t size, SpoolerCall call) override;
 
  private:
-  bool Send(const char* data, std::size_t size);
-  bool Flush();
   void RaiseIfServerSilent() const;
   void CancelJob() noexcept;
   void Release() noexcept;
@@ -49,7 +46,6 @@ class CupsSpooler final : public Spooler {
   cups_dest_t* dest_ = nullptr;
   int jobId_ = 0;                // the job created and not yet finished; 0: none
   bool documentOpen_ = false;    // the document takes data
-  std::array<char, 64 * 1024> buffer_;
 };
 
 }  // namespace vorn

@@ -11,7 +11,7 @@
 #include "engine/listing_header.h"
 #include "engine/uprnraw.h"
 #include "engine/vorn_error.h"
-#include "tests/support/buffered_spooler.h"
+#include "tests/support/memory_spooler.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
@@ -19,7 +19,7 @@
 namespace vorn {
 namespace {
 
-using testing::BufferedSpooler;
+using testing::MemorySpooler;
 using testing::FixedClock;
 using testing::FixedPrinterList;
 using testing::MemoryFileOpener;
@@ -381,7 +381,7 @@ TEST_F(FormatterTest, LinePrefixWidths) {
 TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
   constexpr int kLines = 1000001;
   files.files[kPath].bytes = std::string(kLines, '\n');
-  BufferedSpooler bytes;
+  MemorySpooler bytes;
   ListingOptions options = Options(ListingVariant::Console);
   PageLayout layout;
   FillLayoutFromTable(true, false, layout);
@@ -417,7 +417,7 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
     for (std::size_t bufferSize : {1u, 2u, 7u, 133u, 4096u}) {
       for (std::size_t chunk : {1u, 5u, 64u, 100000u}) {
         files.chunkSize = chunk;
-        BufferedSpooler buffered(bufferSize);
+        MemorySpooler buffered(bufferSize);
         PageLayout layout;
         FillLayoutFromTable(true, false, layout);
         VornListProcess(kPath, options, layout, {printers, buffered, clock, files});

@@ -128,18 +128,17 @@ class SignalledSpooler final : public Spooler {
     ::raise(SIGTERM);
     return knowsPrinter;
   }
-  bool StartDoc(const std::string&) override { return takesDocument; }
-  bool StartPage() override { return true; }
-  bool EndPage() override { return true; }
-  bool EndDoc() override {
-    std::fputs("handed over\n", stderr);
-    return true;
+  void StartDoc(const std::string&) override {
+    if (!takesDocument) RaiseStartDocRefused();
   }
+  void StartPage() override {}
+  void EndPage() override {}
+  void EndDoc() override { std::fputs("handed over\n", stderr); }
   void ClosePrinter() override { std::fputs("cleaned up\n", stderr); }
   void Abandon() override { std::fputs("cleaned up\n", stderr); }
 
  protected:
-  bool WriteSlow(const char*, std::int32_t) override { return true; }
+  void WriteSlow(const char*, std::int32_t) override {}
 };
 
 // With the program's signal handling, a signal that comes while a job is

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tests/support/buffered_spooler.h"
+#include "tests/support/memory_spooler.h"
 
 namespace vorn::reference {
 
@@ -70,7 +70,7 @@ std::string EngineHarness::ListBuffered(const std::string& input, const Settings
   pieces.files[path] = {input, {}, {}};
   pieces.chunkSize = chunkSize;
   testing::FixedClock at(moment.year, moment.month, moment.day, moment.hour, moment.minute);
-  testing::BufferedSpooler buffered(bufferSize);
+  testing::MemorySpooler buffered(bufferSize);
   ListingOptions options = OptionsFor(settings);
   PageLayout layout;
   FillLayoutFromTable(options.Compressed, options.Landscape, layout);

@@ -10,30 +10,22 @@ bool RecordingSpooler::OpenPrinter(const std::string& name) {
   return true;
 }
 
-bool RecordingSpooler::StartDoc(const std::string& name) {
+void RecordingSpooler::StartDoc(const std::string& name) {
   calls.push_back("StartDoc:" + name);
-  if (refuseDocument) return false;
+  if (refuseDocument) RaiseStartDocRefused();
   documentName = name;
   documentStarted = true;
-  return true;
 }
 
-bool RecordingSpooler::StartPage() {
-  calls.push_back("StartPage");
-  return true;
-}
+void RecordingSpooler::StartPage() { calls.push_back("StartPage"); }
 
-bool RecordingSpooler::EndPage() {
-  calls.push_back("EndPage");
-  return true;
-}
+void RecordingSpooler::EndPage() { calls.push_back("EndPage"); }
 
-bool RecordingSpooler::EndDoc() {
+void RecordingSpooler::EndDoc() {
   calls.push_back("EndDoc");
-  if (failAtEndDoc) return false;
+  if (failAtEndDoc) RaiseEndDocRefused();
   documentStarted = false;
   ++completedDocuments;
-  return true;
 }
 
 void RecordingSpooler::ClosePrinter() {
@@ -48,10 +40,9 @@ void RecordingSpooler::Abandon() {
   open = false;
 }
 
-bool RecordingSpooler::WriteSlow(const char* data, std::int32_t count) {
-  if (failAtWrite != 0 && static_cast<int>(writes.size()) + 1 == failAtWrite) return false;
+void RecordingSpooler::WriteSlow(const char* data, std::int32_t count) {
+  if (failAtWrite != 0 && static_cast<int>(writes.size()) + 1 == failAtWrite) RaiseWriteRefused();
   writes.emplace_back(data, static_cast<std::size_t>(count));
-  return true;
 }
 
 std::string RecordingSpooler::Bytes() const {

@@ -1,5 +1,6 @@
-// A spooler for tests: keeps every write as its own chunk, and fails on
-// request at StartJob (open or document), at the Nth write, or at EndJob.
+// A spooler for tests: keeps every write as its own chunk, and refuses on
+// request at StartJob (open or document), at the Nth write, or at EndJob,
+// with the raw spool job's own messages.
 #pragma once
 
 #include <set>
@@ -14,8 +15,8 @@ class RecordingSpooler final : public Spooler {
  public:
   // Printers that OpenPrinter knows; empty means every name is known.
   std::set<std::string> knownPrinters;
-  bool refuseDocument = false;  // StartDoc answers false
-  int failAtWrite = 0;          // the Nth write (1-based) answers false; 0: none
+  bool refuseDocument = false;  // StartDoc is refused
+  int failAtWrite = 0;          // the Nth write (1-based) is refused; 0: none
   bool failAtEndDoc = false;
 
   // What the spooler saw.
@@ -29,10 +30,10 @@ class RecordingSpooler final : public Spooler {
   int completedDocuments = 0;
 
   bool OpenPrinter(const std::string& name) override;
-  bool StartDoc(const std::string& documentName) override;
-  bool StartPage() override;
-  bool EndPage() override;
-  bool EndDoc() override;
+  void StartDoc(const std::string& documentName) override;
+  void StartPage() override;
+  void EndPage() override;
+  void EndDoc() override;
   void ClosePrinter() override;
   void Abandon() override;
 
@@ -42,7 +43,7 @@ class RecordingSpooler final : public Spooler {
   void Reset();
 
  protected:
-  bool WriteSlow(const char* data, std::int32_t count) override;
+  void WriteSlow(const char* data, std::int32_t count) override;
 };
 
 }  // namespace vorn::testing
