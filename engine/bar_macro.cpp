@@ -40,7 +40,7 @@ void ShadeIt(const ListingOptions& options, const PageLayout& layout) {
   Send("\x1b&f1Y");
   Send("\x1b&f0X");
   Send("\x1b&f0S");
-  if (options.Variant == ListingVariant::Console && options.Color) Send("\x1b*v10S");
+  if (ConventionsOf(options.Variant).colorCommand && options.Color) Send("\x1b*v10S");
   SendBar(0, h, layout);
   // The bars stand at every multiple of 2h from h up to the text height.
   for (std::int32_t v = period; v < textHeight; v += period) SendBar(v, h, layout);

@@ -97,7 +97,7 @@ void DirectPrint(std::string_view text) {
 // The window program sends the bar macro again at every page break inside a
 // wrapped line and at the end of a listing; the console program never does.
 bool ResendsBars(const ListingOptions& options) {
-  return options.Variant == ListingVariant::Window && options.PrintBars;
+  return ConventionsOf(options.Variant).resendsBars && options.PrintBars;
 }
 
 // The running state of one listing. The character loop keeps the counters

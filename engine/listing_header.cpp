@@ -84,17 +84,13 @@ std::string ShortenPath(const std::string& path) {
 std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
   int hour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   const char* marker = when.tm_hour < 12 ? "AM" : "PM";
-  char clock[32];
-  if (variant == ListingVariant::Window)
-    std::snprintf(clock, sizeof clock, ", %04d at %d:%02d %s", when.tm_year + 1900, hour12,
-                  when.tm_min, marker);
-  else
-    std::snprintf(clock, sizeof clock, ", %04d,  at  %02d:%02d %s", when.tm_year + 1900,
-                  hour12, when.tm_min, marker);
-  std::string date = variant == ListingVariant::Console ? " " : "";
-  date += LocaleName("%A", when) + ", " + LocaleName("%B", when) + " " +
-          std::to_string(when.tm_mday) + clock;
-  return date;
+  const DatePattern& pattern = ConventionsOf(variant).date;
+  char clock[48];
+  std::snprintf(clock, sizeof clock,
+                pattern.twoDigitHour ? ", %04d%s%02d:%02d %s" : ", %04d%s%d:%02d %s",
+                when.tm_year + 1900, pattern.beforeTime, hour12, when.tm_min, marker);
+  return pattern.lead + LocaleName("%A", when) + ", " + LocaleName("%B", when) + " " +
+         std::to_string(when.tm_mday) + clock;
 }
 
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,

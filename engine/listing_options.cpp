@@ -16,6 +16,22 @@ constexpr TableRow kCompressedLandscape{176, 15, 21};
 constexpr TableRow kFullPortrait{80, 20, 16};
 constexpr TableRow kFullLandscape{105, 15, 21};
 
+constexpr VariantConventions kWindowConventions{
+    .selectsTypeface = true,
+    .threeLineBarsAt6Lpi = false,
+    .colorCommand = false,
+    .resendsBars = true,
+    .date = {.lead = "", .beforeTime = " at ", .twoDigitHour = false},
+};
+
+constexpr VariantConventions kConsoleConventions{
+    .selectsTypeface = false,
+    .threeLineBarsAt6Lpi = true,
+    .colorCommand = true,
+    .resendsBars = false,
+    .date = {.lead = " ", .beforeTime = ",  at  ", .twoDigitHour = true},
+};
+
 void Send(const std::string& bytes) {
   UPrnRaw::WriteData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
@@ -34,6 +50,10 @@ const char* WindowFontCommand(const ListingOptions& o) {
 
 }  // namespace
 
+const VariantConventions& ConventionsOf(ListingVariant variant) {
+  return variant == ListingVariant::Window ? kWindowConventions : kConsoleConventions;
+}
+
 void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout) {
   const TableRow& row = compressed ? (landscape ? kCompressedLandscape : kCompressedPortrait)
                                    : (landscape ? kFullLandscape : kFullPortrait);
@@ -43,7 +63,7 @@ void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout) {
 }
 
 void DeriveLayout(ListingOptions& options, PageLayout& layout) {
-  if (options.Variant == ListingVariant::Console && options.LinesPerInch == 6 &&
+  if (ConventionsOf(options.Variant).threeLineBarsAt6Lpi && options.LinesPerInch == 6 &&
       options.BarHeight != 1)
     options.BarHeight = 3;
   layout.LinePitch = 720 / options.LinesPerInch;
@@ -58,7 +78,7 @@ void SendPreamble(const ListingOptions& options, const PageLayout& layout) {
   // The text length of the listing's page: the printer's default is the page
   // less an inch, 10 inches only on Letter, and no form feed ever corrects it.
   Send("\x1b&l" + std::to_string(layout.LinesPerPage) + "F");
-  if (options.Variant == ListingVariant::Window) {
+  if (ConventionsOf(options.Variant).selectsTypeface) {
     Send(WindowFontCommand(options));
     return;
   }

@@ -7,9 +7,36 @@
 namespace vorn {
 
 // Whose output conventions the engine follows: the window program's or the
-// console program's. They differ in the preamble's font commands, the date
-// pattern, the colour command and the extra sendings of the bar macro.
+// console program's (VariantConventions says how they differ).
 enum class ListingVariant { Window, Console };
+
+// The date and time in a page header: [lead]Weekday, Month D, YYYY[beforeTime]
+// H:MM AM, the hour with or without a leading zero.
+struct DatePattern {
+  const char* lead;
+  const char* beforeTime;
+  bool twoDigitHour;
+};
+
+// Every point where the two programs put different bytes on the wire for the
+// same options, in one table read by the preamble, the bar macro, the header
+// and the formatter.
+struct VariantConventions {
+  // The preamble always selects a symbol set and font (typeface and pitch
+  // "16.67") in one command; else it sends the PC-8 set only when chosen and
+  // the pitch "16.66" only when compressed, and never a typeface.
+  bool selectsTypeface;
+  // At 6 lines per inch, bars not one line high become three lines high.
+  bool threeLineBarsAt6Lpi;
+  // The bar macro carries the colour command when Color is set.
+  bool colorCommand;
+  // The bar macro is sent again at every page break inside a wrapped line
+  // and at the end of the listing.
+  bool resendsBars;
+  DatePattern date;
+};
+
+const VariantConventions& ConventionsOf(ListingVariant variant);
 
 struct ListingOptions {
   ListingVariant Variant = ListingVariant::Console;
