@@ -6,11 +6,10 @@
 #include "engine/cups/cups_printer_list.h"
 #include "engine/cups/cups_spooler.h"
 #include "engine/interruption.h"
-#include "window/cups/cups_device_capabilities.h"
 #include "window/cups/cups_job_counter.h"
+#include "window/cups/cups_printer_object.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/error_box.h"
-#include "window/printer/snapshot_printer.h"
 
 int main(int argc, char** argv) {
   // A print job runs on this thread, which is where the signals must come
@@ -25,8 +24,7 @@ int main(int argc, char** argv) {
   vorn::CupsSpooler spooler;
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
-  vorn::SnapshotPrinter printer(printers, std::make_unique<vorn::CupsDeviceCapabilities>());
-  vorn::TfrmMain frmMain({printers, spooler, clock, files, printer,
+  vorn::TfrmMain frmMain({printers, spooler, clock, files, vorn::CupsPrinterObject(),
                           std::make_unique<vorn::CupsJobCounter>(),
                           QCoreApplication::applicationFilePath()});
   frmMain.show();

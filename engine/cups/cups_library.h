@@ -10,18 +10,30 @@
 
 namespace vorn {
 
-// The libcups functions the CUPS layers use, named as libcups names them.
+// Every libcups function the project uses, named as libcups names them: no
+// code calls libcups but through this table.
 #define VORN_CUPS_FUNCTIONS(X) \
   X(cupsCancelJob2)            \
+  X(cupsCopyDestInfo)          \
   X(cupsCreateJob)             \
   X(cupsEncryption)            \
+  X(cupsFindDestDefault)       \
+  X(cupsFindDestSupported)     \
   X(cupsFinishDocument)        \
+  X(cupsFreeDestInfo)          \
   X(cupsFreeDests)             \
+  X(cupsFreeJobs)              \
+  X(cupsGetDestMediaByIndex)   \
+  X(cupsGetDestMediaCount)     \
+  X(cupsGetDestMediaDefault)   \
   X(cupsGetDests2)             \
+  X(cupsGetJobs2)              \
   X(cupsGetNamedDest)          \
   X(cupsGetOption)             \
   X(cupsLastError)             \
   X(cupsLastErrorString)       \
+  X(cupsLocalizeDestMedia)     \
+  X(cupsLocalizeDestValue)     \
   X(cupsServer)                \
   X(cupsStartDocument)         \
   X(cupsWriteRequestData)      \
@@ -33,6 +45,11 @@ namespace vorn {
   X(httpConnect2)              \
   X(httpGetActivity)           \
   X(httpSetTimeout)            \
+  X(ippAttributeString)        \
+  X(ippFindAttribute)          \
+  X(ippGetCollection)          \
+  X(ippGetCount)               \
+  X(ippGetString)              \
   X(ippPort)
 
 struct CupsLibrary {

@@ -18,9 +18,6 @@ namespace {
 // interrupting signal takes effect.
 constexpr double kLookBackSeconds = 1.0;
 
-constexpr int kConnectMilliseconds =
-    static_cast<int>(std::chrono::milliseconds(kPrintServerTimeout).count());
-
 // libcups reports every failed connection as "Host is down". A connection
 // of our own to the same addresses tells the reason a user can act on (no
 // such socket, connection refused, permission denied). It runs only after
@@ -57,7 +54,7 @@ int PrintServerConnection::KeepWaiting(http_t* http, void* data) {
   auto* silence = static_cast<Silence*>(data);
   if (InterruptionRecorded() || silence->timedOut) return 0;
   const std::time_t silent = std::time(nullptr) - Cups().httpGetActivity(http);
-  if (silent < kPrintServerTimeout.count()) return 1;
+  if (silent < silence->timeout.count()) return 1;
   silence->timedOut = true;
   return 0;
 }
@@ -75,23 +72,26 @@ std::string UnreachableServerMessage(const std::string& reason) {
 std::string SilentServerMessage() { return UnreachableServerMessage("timed out"); }
 
 PrintServerConnection ConnectToPrintServer(std::string& failure,
-                                           AfterInterruption afterInterruption) {
+                                           AfterInterruption afterInterruption,
+                                           std::chrono::seconds timeout) {
   const CupsLibrary& cups = Cups();
   int* cancel =
       afterInterruption == AfterInterruption::kGiveUp ? InterruptionCancelFlag() : nullptr;
   const auto start = std::chrono::steady_clock::now();
   PrintServerConnection connection;
   connection.http_.reset(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                                           cups.cupsEncryption(), 1, kConnectMilliseconds,
+                                           cups.cupsEncryption(), 1,
+                                           static_cast<int>(std::chrono::milliseconds(timeout).count()),
                                            cancel));
   if (!connection.http_) {
     // A server that let the whole time pass has no other reason to tell.
-    failure = std::chrono::steady_clock::now() - start >= kPrintServerTimeout
+    failure = std::chrono::steady_clock::now() - start >= timeout
                   ? SilentServerMessage()
                   : UnreachableServerMessage(ConnectionFailureReason(cups.cupsLastErrorString()));
     return connection;
   }
   connection.silence_ = std::make_unique<PrintServerConnection::Silence>();
+  connection.silence_->timeout = timeout;
   cups.httpSetTimeout(connection.http_.get(), kLookBackSeconds, &PrintServerConnection::KeepWaiting,
                       connection.silence_.get());
   return connection;

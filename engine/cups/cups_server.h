@@ -31,8 +31,9 @@ enum class AfterInterruption { kGiveUp, kStillConnect };
 
 // A connection whose every wait is bounded: libcups looks back every second
 // while it waits (httpSetTimeout), and gives up once the server has been
-// silent for kPrintServerTimeout, or at once when an interrupting signal has
-// come (interruption.h).
+// silent for the connection's timeout (kPrintServerTimeout unless asked
+// otherwise), or at once when an interrupting signal has come
+// (interruption.h).
 class PrintServerConnection {
  public:
   PrintServerConnection() = default;
@@ -47,9 +48,11 @@ class PrintServerConnection {
   bool TimedOut() const { return silence_ != nullptr && silence_->timedOut; }
 
  private:
-  friend PrintServerConnection ConnectToPrintServer(std::string&, AfterInterruption);
+  friend PrintServerConnection ConnectToPrintServer(std::string&, AfterInterruption,
+                                                    std::chrono::seconds);
 
   struct Silence {
+    std::chrono::seconds timeout;
     bool timedOut = false;
   };
   static int KeepWaiting(http_t* http, void* silence);
@@ -67,10 +70,12 @@ std::string UnreachableServerMessage(const std::string& reason);
 // The unreachable-server message for a server that did not answer in time.
 std::string SilentServerMessage();
 
-// Connects to the print server. On failure returns no connection and sets
-// failure to the unreachable-server message, with the system's reason.
+// Connects to the print server, within timeout. On failure returns no
+// connection and sets failure to the unreachable-server message, with the
+// system's reason.
 PrintServerConnection ConnectToPrintServer(
-    std::string& failure, AfterInterruption afterInterruption = AfterInterruption::kGiveUp);
+    std::string& failure, AfterInterruption afterInterruption = AfterInterruption::kGiveUp,
+    std::chrono::seconds timeout = kPrintServerTimeout);
 
 // True when dest is a queue of the print server. libcups also adds printers
 // that it finds on the network by itself (DNS-SD); those carry the

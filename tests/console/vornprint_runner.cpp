@@ -27,6 +27,8 @@ ChildRun FixedTimeRun(const VornPrintCall& call) {
   run.argv.push_back(call.asUnprivilegedUser ? CopyForEveryone(program) : program);
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
   run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + SanitizerOptionsUnderFaketime()};
+  if (const std::string server = ServerForEveryone(); call.asUnprivilegedUser && !server.empty())
+    run.environment.push_back(server);
   run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());
   run.workingDirectory = call.workingDirectory;
   return run;

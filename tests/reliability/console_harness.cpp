@@ -29,6 +29,9 @@ ChildRun ConsoleRun(const ConsoleCall& call) {
   else if (const char* inherited = std::getenv("ASAN_OPTIONS")) sanitizerOptions = inherited;
   if (!call.sanitizerOptions.empty()) sanitizerOptions += ":" + call.sanitizerOptions;
   run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + sanitizerOptions};
+  if (const std::string server = testing::ServerForEveryone();
+      call.asUnprivilegedUser && !server.empty())
+    run.environment.push_back(server);
   run.environment.insert(run.environment.end(), call.environment.begin(), call.environment.end());
   run.workingDirectory = call.workingDirectory;
   run.timeLimit = call.timeLimit;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -255,6 +256,17 @@ class CopiesForEveryone {
 const std::string& CopyForEveryone(const std::string& path) {
   static CopiesForEveryone copies;
   return copies.Of(path);
+}
+
+std::string ServerForEveryone() {
+  const char* server = std::getenv("CUPS_SERVER");
+  if (server == nullptr) return {};
+  std::string value = server;
+  if (value.starts_with("/")) {
+    char resolved[PATH_MAX];
+    if (::realpath(server, resolved) != nullptr) value = resolved;
+  }
+  return "CUPS_SERVER=" + value;
 }
 
 std::string SanitizerOptionsUnderFaketime() {

@@ -75,6 +75,13 @@ ChildResult RunChild(const ChildRun& run, const std::string& input = "");
 // removed when the test program ends. The copy keeps the program's file name.
 const std::string& CopyForEveryone(const std::string& path);
 
+// The print server's socket as another user may reach it: CUPS_SERVER, when
+// it names a socket path, with the links on the way resolved (a test server's
+// socket lies under the build folder, which may be a home folder of mode
+// 0700, and links to the server's own folder under /tmp). Empty when
+// CUPS_SERVER is not set; for a run's environment, "CUPS_SERVER=...".
+std::string ServerForEveryone();
+
 // The test's AddressSanitizer options, with leave for a preloaded library
 // (faketime's) to load ahead of the sanitizer's runtime: the value for
 // ASAN_OPTIONS of a child run under faketime.

@@ -1,57 +1,55 @@
 #include "window/cups/cups_device_capabilities.h"
 
-#include <cups/cups.h>
-
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string_view>
 
+#include "engine/cups/cups_server.h"
 #include "window/cups/media_codes.h"
 
 namespace vorn {
 namespace {
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const noexcept { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const noexcept { Cups().cupsFreeDests(1, dest); }
 };
 struct InfoFree {
-  void operator()(cups_dinfo_t* info) const noexcept { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const noexcept { Cups().cupsFreeDestInfo(info); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoFree>;
 
-// The destination and what it supports, as one query's context.
+// The destination and what it supports, as one query's context, on a
+// connection whose waits are bounded.
 struct Destination {
+  PrintServerConnection http;
   DestPtr dest;
   InfoPtr info;
 
-  const char* Localize(const char* option, const char* value) const {
-    return cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest.get(), info.get(), option, value);
-  }
   // The user's own default (lpoptions) first, else the destination's.
   std::optional<std::string> Default(const char* option) const {
-    if (const char* mine = cupsGetOption(option, dest->num_options, dest->options))
+    if (const char* mine = Cups().cupsGetOption(option, dest->num_options, dest->options))
       return std::string(mine);
-    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), option);
+    ipp_attribute_t* attr = Cups().cupsFindDestDefault(http.get(), dest.get(), info.get(), option);
     if (attr == nullptr) return std::nullopt;
     char text[256];
-    ippAttributeString(attr, text, sizeof text);
+    Cups().ippAttributeString(attr, text, sizeof text);
     return std::string(text);
   }
   // The default media source: its own default, else the one in the
   // default media collection (where PPD-based queues keep it).
   std::optional<std::string> DefaultSource() const {
     if (std::optional<std::string> source = Default("media-source")) return source;
+    const CupsLibrary& cups = Cups();
     ipp_attribute_t* media =
-        cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-col");
-    ipp_t* collection = media != nullptr ? ippGetCollection(media, 0) : nullptr;
+        cups.cupsFindDestDefault(http.get(), dest.get(), info.get(), "media-col");
+    ipp_t* collection = media != nullptr ? cups.ippGetCollection(media, 0) : nullptr;
     ipp_attribute_t* source =
-        collection != nullptr ? ippFindAttribute(collection, "media-source", IPP_TAG_KEYWORD)
+        collection != nullptr ? cups.ippFindAttribute(collection, "media-source", IPP_TAG_KEYWORD)
                               : nullptr;
-    const char* keyword = source != nullptr ? ippGetString(source, 0, nullptr) : nullptr;
+    const char* keyword = source != nullptr ? cups.ippGetString(source, 0, nullptr) : nullptr;
     if (keyword == nullptr) return std::nullopt;
     return std::string(keyword);
   }
@@ -63,19 +61,15 @@ std::optional<Destination> Open(const QString& device) {
   const qsizetype slash = name.indexOf('/');
   const QByteArray queue = slash < 0 ? name : name.left(slash);
   const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1);
-  DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
-                                slash < 0 ? nullptr : instance.constData()));
+  std::string failure;
+  PrintServerConnection http = ConnectToPrintServer(failure);
+  if (!http) return std::nullopt;
+  DestPtr dest(Cups().cupsGetNamedDest(http.get(), queue.constData(),
+                                       slash < 0 ? nullptr : instance.constData()));
   if (!dest) return std::nullopt;
-  InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  InfoPtr info(Cups().cupsCopyDestInfo(http.get(), dest.get()));
   if (!info) return std::nullopt;
-  return Destination{std::move(dest), std::move(info)};
-}
-
-// The server's name for a value in the user's language where it has one;
-// else an English name of our own (a keyword is no name for a user).
-QString DisplayName(const char* localized, std::string_view keyword, const QString& english) {
-  if (localized != nullptr && keyword != localized) return QString::fromUtf8(localized);
-  return english;
+  return Destination{std::move(http), std::move(dest), std::move(info)};
 }
 
 // Hundredths of a millimetre to tenths.
@@ -87,17 +81,16 @@ std::vector<PaperInfo> ReadPapers(const Destination& d, MediaCodes& codes,
   std::vector<PaperInfo> papers;
   std::vector<std::string>& seen = keywords;  // a size listed again (other margins) counts once
   const unsigned flags = CUPS_MEDIA_FLAGS_DEFAULT;
-  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags);
+  const CupsLibrary& cups = Cups();
+  const int count = cups.cupsGetDestMediaCount(d.http.get(), d.dest.get(), d.info.get(), flags);
   for (int i = 0; i < count; ++i) {
     cups_size_t size{};
-    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), i, flags, &size))
+    if (!cups.cupsGetDestMediaByIndex(d.http.get(), d.dest.get(), d.info.get(), i, flags, &size))
       continue;
     if (std::find(seen.begin(), seen.end(), size.media) != seen.end()) continue;
     seen.emplace_back(size.media);
-    const char* name =
-        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), flags, &size);
-    papers.push_back({DisplayName(name, size.media, PaperName(size.media)),
-                      codes.PaperCode(size.media), Tenths(size.width), Tenths(size.length)});
+    papers.push_back({PaperName(size.media), codes.PaperCode(size.media), Tenths(size.width),
+                      Tenths(size.length)});
   }
   return papers;
 }
@@ -105,19 +98,18 @@ std::vector<PaperInfo> ReadPapers(const Destination& d, MediaCodes& codes,
 // The keywords of media-source-supported, in the server's order.
 std::vector<std::string> SourceKeywords(const Destination& d) {
   std::vector<std::string> keywords;
+  const CupsLibrary& cups = Cups();
   ipp_attribute_t* attr =
-      cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(), "media-source");
-  for (int i = 0; attr != nullptr && i < ippGetCount(attr); ++i)
-    if (const char* keyword = ippGetString(attr, i, nullptr)) keywords.emplace_back(keyword);
+      cups.cupsFindDestSupported(d.http.get(), d.dest.get(), d.info.get(), "media-source");
+  for (int i = 0; attr != nullptr && i < cups.ippGetCount(attr); ++i)
+    if (const char* keyword = cups.ippGetString(attr, i, nullptr)) keywords.emplace_back(keyword);
   return keywords;
 }
 
-std::vector<BinInfo> ReadBins(const Destination& d, MediaCodes& codes,
-                              const std::vector<std::string>& sources) {
+std::vector<BinInfo> ReadBins(MediaCodes& codes, const std::vector<std::string>& sources) {
   std::vector<BinInfo> bins;
   for (const std::string& source : sources) {
-    const char* name = d.Localize("media-source", source.c_str());
-    bins.push_back({DisplayName(name, source, BinName(source)), codes.BinCode(source)});
+    bins.push_back({BinName(source), codes.BinCode(source)});
   }
   return bins;
 }
@@ -158,7 +150,7 @@ TDevMode ReadDefaults(const Destination& d, const std::vector<PaperInfo>& papers
   mode.dmDuplex = DuplexCode(d.Default("sides").value_or(""));
   mode.dmPrintQuality = QualityCode(d.Default("print-quality").value_or(""));
   cups_size_t size{};
-  if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest.get(), d.info.get(),
+  if (Cups().cupsGetDestMediaDefault(d.http.get(), d.dest.get(), d.info.get(),
                               CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
     const auto at = std::find(media.begin(), media.end(), size.media);
     if (at != media.end()) mode.dmPaperSize = papers[static_cast<std::size_t>(at - media.begin())].code;
@@ -199,7 +191,7 @@ const CupsDeviceCapabilities::Device& CupsDeviceCapabilities::Read(const QString
   std::vector<std::string> media;
   read.papers = ReadPapers(*d, codes, media);
   const std::vector<std::string> sources = SourceKeywords(*d);
-  read.bins = ReadBins(*d, codes, sources);
+  read.bins = ReadBins(codes, sources);
   read.defaults = ReadDefaults(*d, read.papers, media, read.bins, sources);
   return FDevices.emplace(device, std::move(read)).first->second;
 }

@@ -12,7 +12,7 @@ class CupsJobCounter final : public JobCounter {
   std::optional<int> ActiveJobs() override;
 
  private:
-  HttpConnection FHttp;
+  PrintServerConnection FHttp;
 };
 
 }  // namespace vorn
