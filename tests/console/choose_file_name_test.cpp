@@ -17,6 +17,14 @@ struct FileNameCase {
   bool prompted;
 };
 
+// Names the case in test names and failures by its parameters and the size
+// of what is typed (some inputs are 64 KiB long).
+void PrintTo(const FileNameCase& c, std::ostream* os) {
+  *os << "{";
+  for (const std::string& parameter : c.parameters) *os << parameter << " ";
+  *os << c.input.size() << " bytes typed}";
+}
+
 class ChooseFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
 
 TEST_P(ChooseFileNameTest, TakesTheParameterOrPrompts) {

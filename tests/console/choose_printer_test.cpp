@@ -28,6 +28,9 @@ std::string Describe(const Parameters& parameters) {
   return text;
 }
 
+// Names the case in test names and failures.
+void PrintTo(const Choice& c, std::ostream* os) { *os << Describe(c.parameters); }
+
 TEST_P(ChoosePrinterTest, ChoosesByIndexThenByNameElseKeepsTheDefault) {
   const PrinterChoice fallback{3, "Zeta"};
   std::optional<PrinterChoice> chosen = ChoosePrinter(GetParam().parameters, printers, fallback);

@@ -153,14 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{{"/Lines"}, [](ListingOptions& o) { o.BarHeight = 1; }},
         SwitchCase{{"-COLOR"}, [](ListingOptions& o) { o.Color = true; }},
         SwitchCase{{"/color", "/lines", "/6dpi", "/noibm", "/full", "/land", "/land"},
-                   [](ListingOptions& o) {
-                     o.Landscape = true;
-                     o.Compressed = false;
-                     o.IbmSymbolSet = false;
-                     o.LinesPerInch = 6;
-                     o.BarHeight = 1;
-                     o.Color = true;
-                   }}));
+                   testing::EverySwitchOn}));
 
 TEST(NoDefaultPrinter, OnlyARunThatNeedsAPrinterAndChoosesNoneFails) {
   struct Case {

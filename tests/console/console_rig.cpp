@@ -45,4 +45,13 @@ std::string MaskAddress(const std::string& out) {
   return std::regex_replace(out, address, " at ########.\r\n");
 }
 
+void EverySwitchOn(ListingOptions& options) {
+  options.Landscape = true;
+  options.Compressed = false;
+  options.IbmSymbolSet = false;
+  options.LinesPerInch = 6;
+  options.BarHeight = 1;
+  options.Color = true;
+}
+
 }  // namespace vorn::testing

@@ -43,6 +43,10 @@ class ConsoleRig {
 // any other form stays and fails the comparison.
 std::string MaskAddress(const std::string& out);
 
+// What the six option switches set together (/land /full /noibm /6dpi
+// /lines /color, in any case and order).
+void EverySwitchOn(ListingOptions& options);
+
 // The two lines every run starts with.
 inline const std::string kBanner = "\r\n   [son of VornList]\r\n";
 

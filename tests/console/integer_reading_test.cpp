@@ -16,6 +16,9 @@ struct Reading {
   std::optional<std::int32_t> value;
 };
 
+// Names the case in test names and failures.
+void PrintTo(const Reading& r, std::ostream* os) { *os << "'" << r.text << "'"; }
+
 class ReadInt32Test : public ::testing::TestWithParam<Reading> {};
 
 TEST_P(ReadInt32Test, ReadsTheWholeTextOrNothing) {

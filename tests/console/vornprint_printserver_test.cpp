@@ -109,15 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"help in any case", {"--HELP"}, "", kUsageText, 0, ""},
         ServerCase{"every switch in any case",
                    {"/LAND", "-Full", "/noIBM", "-6dpi", "/Lines", "/COLOR", "/f:hello.txt"}, "",
-                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt",
-                   [](ListingOptions& o) {
-                     o.Landscape = true;
-                     o.Compressed = false;
-                     o.IbmSymbolSet = false;
-                     o.LinesPerInch = 6;
-                     o.BarHeight = 1;
-                     o.Color = true;
-                   }},
+                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt", EverySwitchOn},
         ServerCase{"land and 6dpi", {"-land", "/6DPI", "/f:hello.txt"}, "", kOnAlpha + kHelloFound,
                    0, kAlphaRaw, "cwd/hello.txt",
                    [](ListingOptions& o) {

@@ -29,6 +29,7 @@
 #include "engine/vorn_error.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn {
 namespace {
@@ -91,15 +92,9 @@ void WithOpensHeld(const std::function<void()>& action,
 class FileSpoolerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn-file-spooler-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
     files.files["/in/a.txt"].bytes = std::string(3000, 'x') + "\r\nend\r\n";
   }
-  void TearDown() override {
-    EXPECT_FALSE(UPrnRaw::JobOpen());
-    fs::remove_all(dir);
-  }
+  void TearDown() override { EXPECT_FALSE(UPrnRaw::JobOpen()); }
 
   // Prints /in/a.txt to target; returns the error message, empty on success.
   std::string PrintTo(const std::string& target) {
@@ -133,7 +128,8 @@ class FileSpoolerTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir;
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.Path();
   std::string lastType;
   // With an output file the printer list and the printer spooler are unused:
   // an empty list and an index outside it would fail if they were consulted.

@@ -11,9 +11,9 @@
 #include "engine/listing_header.h"
 #include "engine/uprnraw.h"
 #include "engine/vorn_error.h"
-#include "tests/support/memory_spooler.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
+#include "tests/support/memory_spooler.h"
 #include "tests/support/recording_spooler.h"
 
 namespace vorn {

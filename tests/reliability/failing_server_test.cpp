@@ -27,6 +27,7 @@
 
 #include "tests/printserver/print_server.h"
 #include "tests/reliability/console_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reliability {
 namespace {
@@ -77,14 +78,9 @@ int UnusedPort() {
 class FailingPrintServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn-failing-server-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
     small = dir + "/small.txt";
     std::ofstream(small) << "a small listing\r\nof two lines\r\n";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   ChildResult Run(std::vector<std::string> parameters, std::vector<std::string> environment = {},
                   std::chrono::seconds limit = 120s) {
@@ -161,7 +157,9 @@ class FailingPrintServer : public ::testing::Test {
   }
 
   TestPrintServer server = TestPrintServer::FromEnvironment();
-  std::string dir, small;
+  testing::ScratchDir scratch;
+  const std::string dir = scratch.Path();
+  std::string small;
 };
 
 TEST_F(FailingPrintServer, ServerNotRunning) {

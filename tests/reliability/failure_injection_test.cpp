@@ -23,6 +23,7 @@
 #include "engine/uprnraw.h"
 #include "engine/vorn_error.h"
 #include "tests/reliability/engine_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reference {
 namespace {
@@ -177,14 +178,9 @@ class RealFilesFailureInjection : public ::testing::Test {
  protected:
   void SetUp() override {
     std::setlocale(LC_ALL, "C");
-    char pattern[] = "/tmp/vorn-reliability-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
     source = dir + "/small.txt";
     std::ofstream(source, std::ios::binary) << SmallListing();
   }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string List(const std::string& file, const ListingDestination& destination = {}) {
     ListingOptions options = OptionsFor(Settings{});
     PageLayout layout;
@@ -202,7 +198,9 @@ class RealFilesFailureInjection : public ::testing::Test {
   testing::FixedPrinterList printers{{"Alpha"}, 0};
   testing::RecordingSpooler spooler;
   PosixFileOpener opener;
-  std::string dir, source;
+  testing::ScratchDir scratch;
+  const std::string dir = scratch.Path();
+  std::string source;
 };
 
 TEST_F(RealFilesFailureInjection, NoDescriptorLeftAfterAFailureAtAnyWrite) {

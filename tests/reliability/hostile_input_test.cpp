@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "tests/reliability/console_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reliability {
 namespace {
@@ -25,14 +26,6 @@ namespace fs = std::filesystem;
 
 class HostileInput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vorn-hostile-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-    // Reachable by the unprivileged user too.
-    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string Make(const std::string& name, const std::string& content) {
     std::string path = dir + "/" + name;
@@ -53,7 +46,8 @@ class HostileInput : public ::testing::Test {
     return result;
   }
 
-  std::string dir;
+  testing::ScratchDir scratch;  // reachable by the unprivileged user too
+  const std::string dir = scratch.Path();
 };
 
 TEST_F(HostileInput, BinaryFilesArePrintedAsBytes) {

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "tests/reliability/console_harness.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reliability {
 namespace {
@@ -62,14 +63,9 @@ Way WithOwnDev(const std::string& run) {
 class OutputPaths : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn-output-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
     input = Make("in.txt", kText);
     listing = ExpectedConsoleListing(kText, input);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string Make(const std::string& name, const std::string& content, uid_t owner = 0,
                    gid_t group = 0, mode_t mode = 0644) {
@@ -142,7 +138,9 @@ class OutputPaths : public ::testing::Test {
         << result.out;
   }
 
-  std::string dir, input, listing;
+  testing::ScratchDir scratch;  // reachable by uid 65534 too
+  const std::string dir = scratch.Path();
+  std::string input, listing;
 };
 
 TEST_F(OutputPaths, LinksOfAnotherUserAreNotFollowed) {
