@@ -10,6 +10,7 @@
 #include "console/error_report.h"
 #include "console/list_printers.h"
 #include "console/output_file.h"
+#include "console/output_format.h"
 #include "console/show_usage.h"
 #include "console/switches.h"
 #include "engine/formatter.h"
@@ -65,7 +66,7 @@ void AnnounceDestination(const Parameters& parameters, ConsoleContext& context,
 }
 
 void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext& context,
-                const std::optional<std::string>& outputFile) {
+                const std::optional<std::string>& outputFile, const DocumentFormat& format) {
   if (outputFile) RefuseOutputOverInput(*outputFile, path);
   PageLayout layout;
   FillLayoutFromTable(options.Compressed, options.Landscape, layout);
@@ -74,8 +75,9 @@ void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext
   NoPrinters noPrinters;
   const PrinterList& printers = outputFile ? noPrinters : context.printers();
   VornListProcess(path, options, layout,
-                  ListingPlatform{printers, context.printerSpooler, context.clock, context.files},
-                  ListingDestination{outputFile});
+                  ListingPlatform{printers, context.printerSpooler, context.clock, context.files,
+                                  context.pdfConverter},
+                  ListingDestination{outputFile, format});
 }
 
 int MainSequence(const Parameters& parameters, ConsoleContext& context) {
@@ -95,6 +97,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
     return 0;
   }
   ApplyOptionSwitches(parameters, options);
+  const DocumentFormat format = ChooseDocumentFormat(parameters, outputFile);
   AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
 
   const std::string fileName = ChooseFileName(parameters, context.out, context.in);
@@ -105,7 +108,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
     return 0;
   }
   WriteLine(context.out, "Found: " + ForTerminal(*found));
-  PrintFound(*found, options, context, outputFile);
+  PrintFound(*found, options, context, outputFile, format);
   return 0;
 }
 

@@ -322,10 +322,12 @@ void VornListProcess(const std::string& path, ListingOptions& options, PageLayou
   DeriveLayout(options, layout);
   if (destination.outputFile) {
     FileSpooler fileSpooler;
+    fileSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
     PrintListing(path, options, layout, platform, fileSpooler, *destination.outputFile);
     return;
   }
   std::string printerName = platform.printers.Name(options.PrinterIndex);
+  platform.printerSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
   PrintListing(path, options, layout, platform, platform.printerSpooler, printerName);
 }
 

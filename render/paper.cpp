@@ -96,6 +96,12 @@ std::optional<Paper> PaperByName(std::string_view name) {
   return PaperFromKeyword(lower);
 }
 
+std::vector<std::string_view> CommonPaperNames() {
+  std::vector<std::string_view> names;
+  for (const NamedSize& size : kNamedSizes) names.push_back(size.name);
+  return names;
+}
+
 std::string SystemPaperName() {
   if (const char* size = std::getenv("PAPERSIZE"); size != nullptr && *size != '\0') return size;
   if (const char* conf = std::getenv("PAPERCONF"); conf != nullptr && *conf != '\0')

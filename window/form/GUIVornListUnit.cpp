@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -211,6 +212,7 @@ void TfrmMain::CreateOptionPanel() {
   SetTextColour(RxLabel3, kPurple);
 
   CreateOptionGroups();
+  CreateSendAsOption();
 
   ckLandscape = Place(new QCheckBox(QStringLiteral("Landscape")), pnlBottom, 292, 34, 100, 17);
   ckLandscape->setStatusTip(QStringLiteral("Landscape|Print lin landscape format"));
@@ -268,6 +270,21 @@ void TfrmMain::CreateOptionGroups() {
   GroupBox4 = group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
   ckibm = radio(GroupBox4, "ckibm", "IBM", 8, true);
   cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
+}
+
+// Below the check boxes: how the listings go to the printer.
+void TfrmMain::CreateSendAsOption() {
+  lblSendAs = Place(new QLabel(QStringLiteral("Send as:")), pnlBottom, 292, 104, 50, 14);
+  lblSendAs->setObjectName("lblSendAs");
+  cbSendAs = Place(new QComboBox, pnlBottom, 344, 100, 90, 21);
+  cbSendAs->setObjectName("cbSendAs");
+  cbSendAs->addItem(QStringLiteral("Automatic"), static_cast<int>(SendAs::kAutomatic));
+  cbSendAs->addItem(QStringLiteral("PCL"), static_cast<int>(SendAs::kPcl));
+  cbSendAs->addItem(QStringLiteral("PDF"), static_cast<int>(SendAs::kPdf));
+  const QString hint =
+      QStringLiteral("Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to the others");
+  for (QWidget* part : {static_cast<QWidget*>(lblSendAs), static_cast<QWidget*>(cbSendAs)})
+    part->setStatusTip(hint);
 }
 
 // statMainInfo above statMain: build and printer text at the left, the
@@ -451,6 +468,8 @@ ListingOptions TfrmMain::FormOptions() const {
   return options;
 }
 
+SendAs TfrmMain::FormSendAs() const { return static_cast<SendAs>(cbSendAs->currentData().toInt()); }
+
 // Every checked entry in list order, one listing each; the first failure
 // ends the run. The label names the file while it prints.
 void TfrmMain::actPrintExecute(QObject*) {
@@ -487,7 +506,8 @@ void TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions)
   PageLayout layout = FLayout;
   VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
                   ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
-                                  FPlatform.files});
+                                  FPlatform.files, FPlatform.pdfConverter},
+                  ListingDestination{std::nullopt, DocumentFormat{FormSendAs(), {}}});
 }
 
 void TfrmMain::actAboutExecute(QObject*) {

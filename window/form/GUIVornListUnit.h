@@ -6,11 +6,13 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "engine/document_format.h"
 #include "engine/listing_options.h"
 #include "window/form/form_platform.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -74,6 +76,10 @@ class TfrmMain : public QMainWindow {
   QCheckBox* ckLineNumbers;
   QCheckBox* ckPrintBars;
   QSpinBox* spinBarHeight;
+  // How listings are sent: Automatic (as each printer's queue asks), PCL,
+  // PDF.
+  QLabel* lblSendAs;
+  QComboBox* cbSendAs;
 
   // The status bars.
   QFrame* statMainInfo;
@@ -126,11 +132,13 @@ class TfrmMain : public QMainWindow {
   void CreateFileList();
   void CreateOptionPanel();
   void CreateOptionGroups();
+  void CreateSendAsOption();
   void CreateStatusBars();
   void WireHandlers();
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
   ListingOptions FormOptions() const;
+  SendAs FormSendAs() const;
   void PrintFile(const QString& path, const ListingOptions& options);
   void RaiseWithoutPrinter() const;
 

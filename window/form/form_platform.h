@@ -1,8 +1,9 @@
 // What the main form needs of the system: the engine's printer list,
 // spooler, clock and file reader, the printer object the chooser works
-// through, the job counter of its spooler watcher, and the program file
-// whose version block and time stamp make the build information. The
-// program plugs in CUPS and the disk; tests plug in their own.
+// through, the job counter of its spooler watcher, the program file whose
+// version block and time stamp make the build information, and what makes
+// a PDF of a listing. The program plugs in CUPS, the disk and the renderer;
+// tests plug in their own.
 #pragma once
 
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include "engine/clock.h"
 #include "engine/file_reader.h"
+#include "engine/job_converter.h"
 #include "engine/printer_list.h"
 #include "engine/spooler.h"
 #include "window/printer/job_counter.h"
@@ -25,6 +27,7 @@ struct FormPlatform {
   PrinterObject& printer;
   std::unique_ptr<JobCounter> jobCounter;  // none: no spooler watcher
   QString programFile;                     // full path
+  JobConverter* pdfConverter = nullptr;    // none: PCL only
 };
 
 }  // namespace vorn
