@@ -45,10 +45,13 @@ DocumentFormat ChooseDocumentFormat(const Parameters& parameters,
     format.sendAs = *forced;
   else if (outputFile)
     format.sendAs = FormatOfFile(*outputFile);
-  format.paper = MediaValue(parameters);
-  if (!format.paper.empty() && !render::PaperByName(format.paper))
-    RaiseException("Unknown paper size for /media: " + format.paper + " (known: " +
-                   KnownPaperNames() + "or an IPP media name such as iso_a4_210x297mm)");
+  const std::string media = MediaValue(parameters);
+  if (media.empty()) return format;
+  const std::optional<render::Paper> paper = render::PaperByName(media);
+  if (!paper)
+    RaiseException("Unknown paper size for /media: " + media + " (known: " + KnownPaperNames() +
+                   "or an IPP media name such as iso_a4_210x297mm)");
+  format.paper = paper->keyword;
   return format;
 }
 

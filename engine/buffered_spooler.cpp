@@ -21,8 +21,9 @@ void BufferedSpooler::StartConverting(const std::string& destinationPaper,
   JobConverter& converter = Converter();
   const std::string& chosen = RequestedFormat().paper;
   passingCall_ = SpoolerCall::kWriteData;
-  converter.Begin(*this, chosen.empty() ? destinationPaper : chosen, title);
+  // Held from here on, so that a failure from now on drops the document.
   converting_ = &converter;
+  converter.Begin(*this, chosen.empty() ? destinationPaper : chosen, title);
   StartBuffering();
 }
 

@@ -16,9 +16,12 @@ enum class SendAs : std::uint8_t {
 
 struct DocumentFormat {
   SendAs sendAs = SendAs::kAutomatic;
-  // The paper a PDF is laid out on, a name render/paper.h knows; empty: the
-  // destination's own (a queue's default media; for a file, the system's).
+  // The paper a PDF is laid out on, and a printer asked to print it on, as
+  // an IPP media keyword ("iso_a4_210x297mm"); empty: the destination's own
+  // (a queue's default media; for a file, the system's).
   std::string paper;
+
+  bool operator==(const DocumentFormat&) const = default;
 };
 
 }  // namespace vorn

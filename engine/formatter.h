@@ -29,7 +29,7 @@ struct ListingPlatform {
 // the printer list is not consulted at all); and how it is sent there.
 struct ListingDestination {
   std::optional<std::string> outputFile;
-  DocumentFormat format;
+  DocumentFormat format = {};
 };
 
 inline constexpr const char* kDocumentName = "VornPrint Job";

@@ -15,6 +15,7 @@ struct Paper {
   double widthPoints = 0;
   double heightPoints = 0;
   bool metric = false;
+  std::string keyword;  // its IPP media keyword, as a print server takes it
 };
 
 // Letter case does not matter. Takes libpaper's names (a4, letter, legal,

@@ -49,8 +49,8 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   return true;
 }
 
-// Creates the job (titled with the document name, no options) and starts its
-// one document, raw or a PDF; a refusal at either step leaves no job behind.
+// Creates the job (titled with the document name; no options, but a PDF's
+// paper) and starts its one document, raw or a PDF; a refusal at either step leaves no job behind.
 // What the document is, and on which paper, is settled first: a failure
 // there leaves nothing to cancel.
 void CupsSpooler::StartDoc(const std::string& documentName) {
@@ -59,7 +59,12 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
   const std::string format = pdf ? Converter().MediaType() : CUPS_FORMAT_RAW;
   const std::string paper =
       pdf && RequestedFormat().paper.empty() ? QueueDefaultPaper(http_, *dest_) : "";
-  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
+  // A PDF on a paper of the user's choice is to be printed on that paper:
+  // a driverless queue would fit its pages onto its default.
+  std::string media = pdf ? RequestedFormat().paper : "";
+  cups_option_t paperOption{const_cast<char*>("media"), media.data()};
+  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(),
+                                media.empty() ? 0 : 1, &paperOption);
   if (jobId_ == 0) {
     RaiseIfServerSilent();
     RaiseStartDocRefused();
