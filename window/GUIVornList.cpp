@@ -8,6 +8,7 @@
 #include "engine/interruption.h"
 #include "window/cups/cups_device_capabilities.h"
 #include "window/cups/cups_job_counter.h"
+#include "window/cups/cups_printer_paper.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/error_box.h"
 #include "window/printer/snapshot_printer.h"
@@ -26,9 +27,10 @@ int main(int argc, char** argv) {
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
   vorn::SnapshotPrinter printer(printers, std::make_unique<vorn::CupsDeviceCapabilities>());
+  vorn::CupsPrinterPaper paper;
   vorn::TfrmMain frmMain({printers, spooler, clock, files, printer,
                           std::make_unique<vorn::CupsJobCounter>(),
-                          QCoreApplication::applicationFilePath()});
+                          QCoreApplication::applicationFilePath(), &paper});
   frmMain.show();
   return application.exec();
 }
