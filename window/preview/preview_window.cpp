@@ -23,9 +23,14 @@
 namespace vorn {
 namespace {
 
+// The desktop theme's icon; else the style's, which every style has for
+// the arrows.
 QIcon Icon(const char* themeName, const QStyle& style, QStyle::StandardPixmap fallback) {
   return QIcon::fromTheme(QString::fromLatin1(themeName), style.standardIcon(fallback));
 }
+
+// The desktop theme's icon, or none: the button's text says what it does.
+QIcon ThemeIcon(const char* themeName) { return QIcon::fromTheme(QString::fromLatin1(themeName)); }
 
 QString MessageOf(const std::exception_ptr& error) {
   try {
@@ -106,11 +111,11 @@ void PreviewWindow::CreateActions() {
   actLastPage = make("actLastPage", "Last page", Icon("go-last", s, QStyle::SP_MediaSkipForward),
                      Qt::Key_End, false);
   bar->addSeparator();
-  actFitPage = make("actFitPage", "Fit page", Icon("zoom-fit-best", s, QStyle::SP_TitleBarMaxButton),
+  actFitPage = make("actFitPage", "Fit page", ThemeIcon("zoom-fit-best"),
                     QKeySequence(Qt::CTRL | Qt::Key_0), true);
-  actFitWidth = make("actFitWidth", "Fit width", Icon("zoom-fit-width", s, QStyle::SP_ToolBarHorizontalExtensionButton),
+  actFitWidth = make("actFitWidth", "Fit width", ThemeIcon("zoom-fit-width"),
                      QKeySequence(Qt::CTRL | Qt::Key_2), true);
-  actActualSize = make("actActualSize", "100 %", Icon("zoom-original", s, QStyle::SP_TitleBarNormalButton),
+  actActualSize = make("actActualSize", "100 %", ThemeIcon("zoom-original"),
                        QKeySequence(Qt::CTRL | Qt::Key_1), true);
   FZoomGroup = new QActionGroup(this);
   for (QAction* zoom : {actFitPage, actFitWidth, actActualSize}) {
@@ -120,9 +125,9 @@ void PreviewWindow::CreateActions() {
   // Ctrl and the wheel zoom to a scale none of the three buttons names.
   FZoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   bar->addSeparator();
-  actPrint = make("actPrint", "Print", Icon("document-print", s, QStyle::SP_DialogYesButton),
+  actPrint = make("actPrint", "Print", ThemeIcon("document-print"),
                   QKeySequence(Qt::CTRL | Qt::Key_P), true);
-  actSavePdf = make("actSavePdf", "Save as PDF", Icon("document-save-as", s, QStyle::SP_DialogSaveButton),
+  actSavePdf = make("actSavePdf", "Save as PDF", ThemeIcon("document-save-as"),
                     QKeySequence(Qt::CTRL | Qt::Key_S), true);
 
   connect(actFirstPage, &QAction::triggered, this, [this] { ShowPage(0); });
