@@ -8,6 +8,8 @@
 // Runs on Qt's offscreen platform unless another is set. A report, not a
 // test: it asserts nothing.
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,16 +47,34 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// Spins the event loop until done() holds, recording the gap before each
-// turn.
+// The processor time the calling thread has used, in ms.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Each turn of the event loop: the wall time since the last turn, and the
+// processor time the window's thread spent in it. A long gap with little
+// processor time is the machine, not the window, being busy.
+struct Turns {
+  std::vector<double> gaps;
+  std::vector<double> cpu;
+};
+
+// Spins the event loop until done() holds.
 template <class Done>
-void Spin(Done done, std::vector<double>& gaps) {
+void Spin(Done done, Turns& turns) {
   QElapsedTimer turn;
   turn.start();
+  double cpu = ThreadCpuMs();
   while (!done()) {
     QApplication::processEvents(QEventLoop::AllEvents, 5);
-    gaps.push_back(Ms(turn));
+    const double now = ThreadCpuMs();
+    turns.gaps.push_back(Ms(turn));
+    turns.cpu.push_back(now - cpu);
     turn.restart();
+    cpu = now;
   }
 }
 
@@ -80,8 +100,8 @@ int main(int argc, char** argv) {
   QElapsedTimer opened;
   opened.start();
   preview.Open(QString::fromLocal8Bit(argv[1]), settings);
-  std::vector<double> gaps;
-  Spin([&] { return preview.PageDrawn() || preview.Indexed(); }, gaps);
+  Turns loop;
+  Spin([&] { return preview.PageDrawn() || preview.Indexed(); }, loop);
   const double firstPage = Ms(opened);
   const std::size_t pagesAtFirst = preview.PageCount();
 
@@ -92,10 +112,10 @@ int main(int argc, char** argv) {
     turn.start();
     if (preview.CurrentPage() + 1 < preview.PageCount()) {
       preview.actNextPage->trigger();
-      Spin([&] { return preview.PageDrawn(); }, gaps);
+      Spin([&] { return preview.PageDrawn(); }, loop);
       turns.push_back(Ms(turn));
     }
-    Spin([&] { return preview.Indexed() || Ms(turn) >= 50; }, gaps);
+    Spin([&] { return preview.Indexed() || Ms(turn) >= 50; }, loop);
   }
   const double indexed = Ms(opened);
   const double residentIndexed = ResidentMb();
@@ -104,7 +124,7 @@ int main(int argc, char** argv) {
   QElapsedTimer last;
   last.start();
   preview.actLastPage->trigger();
-  Spin([&] { return preview.PageDrawn(); }, gaps);
+  Spin([&] { return preview.PageDrawn(); }, loop);
   const double lastPage = Ms(last);
 
   std::printf("file                      %s\n", argv[1]);
@@ -112,11 +132,15 @@ int main(int argc, char** argv) {
   std::printf("index complete            %.0f ms, %zu pages\n", indexed, preview.PageCount());
   // The first turn shows the window (the platform's fonts are loaded then),
   // whatever it shows.
-  const double showing = gaps.front();
-  gaps.erase(gaps.begin());
+  const double showing = loop.gaps.front();
+  loop.gaps.erase(loop.gaps.begin());
+  loop.cpu.erase(loop.cpu.begin());
   std::printf("showing the window        %.1f ms (the first turn of the event loop)\n", showing);
   std::printf("event loop gaps after it  median %.2f ms, 99th percentile %.2f ms, longest %.1f ms (%zu turns)\n",
-              Percentile(gaps, 0.5), Percentile(gaps, 0.99), Percentile(gaps, 1), gaps.size());
+              Percentile(loop.gaps, 0.5), Percentile(loop.gaps, 0.99), Percentile(loop.gaps, 1),
+              loop.gaps.size());
+  std::printf("window's thread per turn  99th percentile %.2f ms, longest %.1f ms of processor time\n",
+              Percentile(loop.cpu, 0.99), Percentile(loop.cpu, 1));
   std::printf("page turns while indexing median %.1f ms, longest %.1f ms (%zu turns)\n",
               Percentile(turns, 0.5), Percentile(turns, 1), turns.size());
   std::printf("last page after the index %.1f ms\n", lastPage);
