@@ -1,6 +1,6 @@
 #include "window/preview/page_image_renderer.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "engine/interruption.h"
 #include "render/page_image.h"
