@@ -8,6 +8,7 @@
 #include "engine/interruption.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/cups/cups_printer_object.h"
+#include "window/cups/cups_printer_paper.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/error_box.h"
 
@@ -24,9 +25,10 @@ int main(int argc, char** argv) {
   vorn::CupsSpooler spooler;
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
+  vorn::CupsPrinterPaper paper;
   vorn::TfrmMain frmMain({printers, spooler, clock, files, vorn::CupsPrinterObject(),
                           std::make_unique<vorn::CupsJobCounter>(),
-                          QCoreApplication::applicationFilePath()});
+                          QCoreApplication::applicationFilePath(), &paper});
   frmMain.show();
   return application.exec();
 }

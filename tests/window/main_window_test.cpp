@@ -70,10 +70,11 @@ TEST(MainForm, WindowToolbarAndPanel) {
       {form.actDelEntry, "&Delete Entry", "Delete Entry|Delete only selected entries"},
       {form.actClearList, "&Clear File List", "Clear List|Clear entire file list"},
       {form.actPrint, "&Print", "Print|Print selected files in the list"},
+      {form.actPreview, "Pre&view", "Preview|Shows the selected file as it will be printed"},
       {form.actAbout, "&About", "About|Display 'about box'"},
       {form.actExit, "E&xit", "Exit|Quits the application"},
   };
-  ASSERT_EQ(form.ActionToolBar1->actions().size(), 6);
+  ASSERT_EQ(form.ActionToolBar1->actions().size(), 7);
   EXPECT_EQ(form.ActionToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
   for (std::size_t i = 0; i < actions.size(); ++i) {
     SCOPED_TRACE(actions[i].caption);
@@ -83,6 +84,9 @@ TEST(MainForm, WindowToolbarAndPanel) {
     EXPECT_TRUE(Painted(actions[i].action->icon()));
   }
   EXPECT_EQ(form.actOpen->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(form.actPreview->shortcut(), QKeySequence("F5"));
+  EXPECT_NE(form.actPreview->icon().pixmap(16, 16).toImage(),
+            form.actPrint->icon().pixmap(16, 16).toImage());
 
   rig.Add({"/tmp/a.txt"});
   EXPECT_EQ(form.listFiles->visualItemRect(form.listFiles->item(0)).height(), 13);

@@ -24,6 +24,7 @@
 #include "window/form/file_open_action.h"
 #include "window/form/list_item_height.h"
 #include "window/form/toolbar_icons.h"
+#include "window/preview/preview_window.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/application_hint.h"
 #include "window/status/date_texts.h"
@@ -139,7 +140,7 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
 
 TfrmMain::~TfrmMain() = default;
 
-// The six actions, in the toolbar's order, icons only.
+// The seven actions, in the toolbar's order, icons only.
 void TfrmMain::CreateActions() {
   ActionToolBar1 = addToolBar(QStringLiteral("ActionToolBar1"));
   ActionToolBar1->setObjectName("ActionToolBar1");
@@ -168,6 +169,9 @@ void TfrmMain::CreateActions() {
                       "Clear List|Clear entire file list", ToolbarIcon::ClearList);
   actPrint = make(new QAction(this), "actPrint", "&Print", "Print|Print selected files in the list",
                   ToolbarIcon::Print);
+  actPreview = make(new QAction(this), "actPreview", "Pre&view",
+                    "Preview|Shows the selected file as it will be printed", ToolbarIcon::Preview);
+  actPreview->setShortcut(QKeySequence(Qt::Key_F5));
   actAbout = make(new QAction(this), "actAbout", "&About", "About|Display 'about box'",
                   ToolbarIcon::About);
   actExit = make(new QAction(this), "actExit", "E&xit", "Exit|Quits the application",
@@ -336,6 +340,7 @@ void TfrmMain::WireHandlers() {
   guarded(actDelEntry, &TfrmMain::actDelEntryExecute);
   guarded(actClearList, &TfrmMain::actClearListExecute);
   guarded(actPrint, &TfrmMain::actPrintExecute);
+  guarded(actPreview, &TfrmMain::actPreviewExecute);
   guarded(actAbout, &TfrmMain::actAboutExecute);
   connect(actExit, &QAction::triggered, this, &QWidget::close);
 
@@ -423,6 +428,7 @@ void TfrmMain::PrinterDefinitionPrinterChange(QObject*) {
   FPrinterIndex = PrinterDefinition->currentIndex();
   ShowInfoMessage(QStringLiteral("  Printing on ") + PrinterDefinition->PrinterName() +
                   QStringLiteral(" printer #") + QString::number(FPrinterIndex));
+  FollowPreview();
 }
 
 void TfrmMain::ShowInfoMessage(const QString& text) { statMainInfoMessage->SetCaption(text); }
@@ -433,9 +439,13 @@ void TfrmMain::PageSettings(QObject*) {
   if (!ckCompressed->isChecked()) ckCourier->setChecked(true);
   FillLayoutFromTable(ckCompressed->isChecked(), ckLandscape->isChecked(), FLayout);
   FLinesPerInch = ck6lpi->isChecked() ? 6 : 8;
+  FollowPreview();
 }
 
-void TfrmMain::ckPrintBarsClick(QObject*) { spinBarHeight->setEnabled(ckPrintBars->isChecked()); }
+void TfrmMain::ckPrintBarsClick(QObject*) {
+  spinBarHeight->setEnabled(ckPrintBars->isChecked());
+  FollowPreview();
+}
 
 ListingOptions TfrmMain::FormOptions() const {
   ListingOptions options;
@@ -452,7 +462,7 @@ ListingOptions TfrmMain::FormOptions() const {
 }
 
 // Every checked entry in list order, one listing each; the first failure
-// ends the run. The label names the file while it prints.
+// ends the run.
 void TfrmMain::actPrintExecute(QObject*) {
   if (listFiles->count() == 0) {
     ShowMessage(this, QStringLiteral("No files to print!?!"));
@@ -463,17 +473,61 @@ void TfrmMain::actPrintExecute(QObject*) {
   for (int i = 0; i < count; ++i) {
     const QListWidgetItem* entry = listFiles->item(i);
     if (entry->checkState() != Qt::Checked) continue;
-    RaiseWithoutPrinter();
-    const QString path = entry->text();
-    statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
-    try {
-      PrintFile(path, FormOptions());
-    } catch (...) {
-      statMainInfoMessage2->SetCaption(QString());
-      throw;
-    }
-    statMainInfoMessage2->SetCaption(QString());
+    PrintEntry(entry->text());
   }
+}
+
+// One listing of the print run; the label names the file while it prints.
+void TfrmMain::PrintEntry(const QString& path) {
+  RaiseWithoutPrinter();
+  statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
+  try {
+    PrintFile(path, FormOptions());
+  } catch (...) {
+    statMainInfoMessage2->SetCaption(QString());
+    throw;
+  }
+  statMainInfoMessage2->SetCaption(QString());
+}
+
+void TfrmMain::actPreviewExecute(QObject*) {
+  const QList<QListWidgetItem*> selected = listFiles->selectedItems();
+  const QListWidgetItem* entry = selected.isEmpty() ? nullptr : selected.first();
+  for (int i = 0; entry == nullptr && i < listFiles->count(); ++i)
+    if (listFiles->item(i)->checkState() == Qt::Checked) entry = listFiles->item(i);
+  if (entry == nullptr) {
+    ShowMessage(this, QStringLiteral("No files to print!?!"));
+    FormActivate(this);
+    return;
+  }
+  if (frmPreview == nullptr) {
+    frmPreview = new PreviewWindow(FPlatform.clock, FPlatform.files, this);
+    connect(frmPreview, &PreviewWindow::PrintRequested, this, &TfrmMain::PrintPreviewed);
+    connect(frmPreview, &PreviewWindow::Failed, this, [this](std::exception_ptr error) {
+      HandleExceptions(frmPreview, [&] { std::rethrow_exception(error); });
+    });
+  }
+  frmPreview->Open(entry->text(), CurrentPreviewSettings());
+}
+
+// The paper of the printer the listings go to; the system's without one.
+PreviewSettings TfrmMain::CurrentPreviewSettings() const {
+  PreviewSettings settings{FormOptions(), FLayout, render::SystemPaper()};
+  if (FPlatform.printerPaper != nullptr && FPrinterIndex >= 0)
+    settings.paper = FPlatform.printerPaper->Of(FPlatform.printers.Name(FPrinterIndex));
+  return settings;
+}
+
+// An open preview shows the listing as the options and printer now are.
+void TfrmMain::FollowPreview() {
+  if (frmPreview != nullptr && frmPreview->isVisible())
+    HandleExceptions(this, [this] { frmPreview->Follow(CurrentPreviewSettings()); });
+}
+
+// The print run's path for the one file, with the form's options, which
+// the preview follows.
+void TfrmMain::PrintPreviewed(const QString& path) {
+  HandleExceptions(frmPreview, [&] { PrintEntry(path); });
 }
 
 // Without a printer the chooser's error is the run's error.

@@ -8,6 +8,7 @@
 
 #include "engine/listing_options.h"
 #include "window/form/form_platform.h"
+#include "window/preview/preview_settings.h"
 
 class QAction;
 class QCheckBox;
@@ -24,6 +25,7 @@ namespace vorn {
 class TAboutDialog;
 class TApplicationHint;
 class TFileOpen;
+class PreviewWindow;
 class TInformationLabel;
 class TLMDFMDrop;
 class TPrinterDefinition;
@@ -44,6 +46,7 @@ class TfrmMain : public QMainWindow {
   QAction* actDelEntry;
   QAction* actClearList;
   QAction* actPrint;
+  QAction* actPreview;
   QAction* actAbout;
   QAction* actExit;
 
@@ -86,6 +89,8 @@ class TfrmMain : public QMainWindow {
 
   TAboutDialog* dlgAbout;
   TVersInfo* VersInfo;
+  // Made when Preview is first pressed; closed, it stays for the next time.
+  PreviewWindow* frmPreview = nullptr;
 
   QString BuildText;
 
@@ -108,6 +113,8 @@ class TfrmMain : public QMainWindow {
   void ckPrintBarsClick(QObject* Sender);
   // Raises the first failure of the run.
   void actPrintExecute(QObject* Sender);
+  // Shows the selected entry, else the first checked one, in the preview.
+  void actPreviewExecute(QObject* Sender);
   void actAboutExecute(QObject* Sender);
   void dlgAboutCustomClick(QObject* Sender);
   void statMainVariableClick(QObject* Sender);
@@ -131,6 +138,10 @@ class TfrmMain : public QMainWindow {
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
   ListingOptions FormOptions() const;
+  PreviewSettings CurrentPreviewSettings() const;
+  void FollowPreview();
+  void PrintEntry(const QString& path);
+  void PrintPreviewed(const QString& path);
   void PrintFile(const QString& path, const ListingOptions& options);
   void RaiseWithoutPrinter() const;
 

@@ -1,8 +1,9 @@
 // What the main form needs of the system: the engine's printer list,
 // spooler, clock and file reader, the printer object the chooser works
-// through, the job counter of its spooler watcher, and the program file
-// whose version block and time stamp make the build information. The
-// program plugs in CUPS and the disk; tests plug in their own.
+// through, the job counter of its spooler watcher, the program file whose
+// version block and time stamp make the build information, and the paper
+// of each printer for the preview. The program plugs in CUPS and the disk;
+// tests plug in their own.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include "engine/printer_list.h"
 #include "engine/spooler.h"
 #include "window/printer/job_counter.h"
+#include "window/preview/printer_paper.h"
 #include "window/printer/printer_object.h"
 
 namespace vorn {
@@ -25,6 +27,7 @@ struct FormPlatform {
   PrinterObject& printer;
   std::unique_ptr<JobCounter> jobCounter;  // none: no spooler watcher
   QString programFile;                     // full path
+  const PrinterPaper* printerPaper = nullptr;  // none: the system's paper for every printer
 };
 
 }  // namespace vorn
