@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -94,6 +99,71 @@ TEST(MainForm, WindowToolbarAndPanel) {
   EXPECT_EQ(rig.answerer.dialogsSeen, 1);
   form.actExit->trigger();
   EXPECT_FALSE(form.isVisible());
+}
+
+// Drags a splitter's handle by dy pixels with the left button, as a user
+// would with the mouse; the pointer's screen positions are fixed before the
+// handle starts to move.
+void DragHandle(QSplitterHandle* handle, int dy) {
+  const QPoint screenFrom = handle->mapToGlobal(handle->rect().center());
+  const auto send = [handle, screenFrom](QEvent::Type type, int moved, Qt::MouseButton button,
+                                         Qt::MouseButtons held) {
+    const QPoint screen = screenFrom + QPoint(0, moved);
+    QMouseEvent event(type, handle->mapFromGlobal(screen), screen, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &event);
+  };
+  send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, dy / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, dy, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, dy, Qt::LeftButton, Qt::NoButton);
+}
+
+// Dragging the splitter trades height between the list and the panel; the
+// panel keeps every control whole and the list room for three entries.
+TEST(MainForm, TheSplitterTradesHeightBetweenListAndPanel) {
+  enum class Stop { None, PanelAtLeast, ListAtLeast };
+  struct Case {
+    const char* name;
+    int dy;
+    Stop stop;
+    int panel;  // the panel's height when nothing stops the drag
+  };
+  const std::vector<Case> cases = {
+      {"up", -60, Stop::None, 209},
+      {"down a little", 20, Stop::None, 129},
+      {"far down", 400, Stop::PanelAtLeast, 0},
+      {"far up", -400, Stop::ListAtLeast, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int together = form.pnlTopLeft->height() + form.pnlBottom->height();
+    ASSERT_EQ(form.pnlBottom->height(), 149);
+    DragHandle(form.SplitterBottom->handle(1), c.dy);
+    EXPECT_EQ(form.pnlTopLeft->height() + form.pnlBottom->height(), together);
+    EXPECT_EQ(form.size(), QSize(592, 413));
+    int lowest = 0;
+    for (const QWidget* control : form.pnlBottom->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      lowest = std::max(lowest, control->geometry().bottom() + 1);
+    const int threeEntries = 3 * 13;
+    const int listChrome = 2 * form.listFiles->frameWidth() +
+                           form.listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_GE(form.pnlBottom->height(), lowest);
+    EXPECT_GE(form.listFiles->viewport()->height(), threeEntries);
+    switch (c.stop) {
+      case Stop::None:
+        EXPECT_NEAR(form.pnlBottom->height(), c.panel, 1);  // the handle's own pixel
+        break;
+      case Stop::PanelAtLeast:  // as far as it can go, and no further
+        EXPECT_LE(form.pnlBottom->height(), lowest + 8);
+        break;
+      case Stop::ListAtLeast:
+        EXPECT_LE(form.listFiles->height(), threeEntries + listChrome + 8);
+        break;
+    }
+  }
 }
 
 TEST(MainForm, OptionControlsStartAsDesigned) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,6 +44,14 @@ const QColor kMoneyGreen(192, 220, 192);
 constexpr const char* kOpenFilter =
     "Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR|Basic Files (*.BAS)|*.BAS|"
     "Configuration Files (*.ini, *.conf)|*.INI;*.CONF|Batch Files (*.bat)|*.BAT|Any File (*.*)|*.*";
+
+// The option panel's designed height, and the room below its lowest control
+// that it keeps however far the splitter is dragged down.
+constexpr int kPanelHeight = 149;
+constexpr int kPanelBottomMargin = 4;
+// The file list keeps room for this many entries when the panel grows.
+constexpr int kListMinimumEntries = 3;
+constexpr int kListItemHeight = 13;
 
 constexpr const char* kEMail = "vornlist@ostrel.example";
 constexpr const char* kJump = "https://ostrel.example/vornlist";
@@ -114,6 +123,9 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
   CreateFileList();
   CreateOptionPanel();
   CreateStatusBars();
+  // The list takes every height the panel leaves; dragging the splitter
+  // trades height between the two.
+  SplitterBottom->setSizes({height(), kPanelHeight});
   column->addWidget(statMainInfo);
   column->addWidget(statMain);
 
@@ -181,8 +193,10 @@ void TfrmMain::CreateFileList() {
   fill->setContentsMargins(0, 0, 0, 0);
   listFiles = new TProCheckListBox(pnlTopLeft);
   listFiles->setObjectName("listFiles");
-  listFiles->setItemDelegate(new FixedItemHeight(13, listFiles));
+  listFiles->setItemDelegate(new FixedItemHeight(kListItemHeight, listFiles));
   listFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  listFiles->setMinimumHeight(kListMinimumEntries * kListItemHeight + 2 * listFiles->frameWidth() +
+                              listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   listFiles->setStatusTip(QStringLiteral("The List|List of files to print"));
   fill->addWidget(listFiles);
   SplitterBottom->addWidget(pnlTopLeft);
@@ -198,7 +212,6 @@ void TfrmMain::CreateOptionPanel() {
   pnlBottom = new QFrame(SplitterBottom);
   pnlBottom->setObjectName("pnlBottom");
   pnlBottom->setFrameShape(QFrame::StyledPanel);
-  pnlBottom->setFixedHeight(149);
   pnlBottom->setStatusTip(QStringLiteral("Bar Height|Select height of bar overlay"));
   SplitterBottom->addWidget(pnlBottom);
   SplitterBottom->setStretchFactor(1, 0);
@@ -237,6 +250,8 @@ void TfrmMain::CreateOptionPanel() {
       {ckLandscape, "ckLandscape"},   {ckHeaders, "ckHeaders"}, {ckLineNumbers, "ckLineNumbers"},
       {ckPrintBars, "ckPrintBars"},   {spinBarHeight, "spinBarHeight"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
+  // Dragged down, the panel still shows every control whole.
+  pnlBottom->setMinimumHeight(pnlBottom->childrenRect().bottom() + 1 + kPanelBottomMargin);
 }
 
 // Two rows of two group boxes; radio buttons are exclusive within a box.
