@@ -4,12 +4,14 @@
 // default printer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QRadioButton>
@@ -19,6 +21,7 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -99,6 +102,67 @@ TEST(MainForm, WindowToolbarAndPanel) {
   EXPECT_EQ(rig.answerer.dialogsSeen, 1);
   form.actExit->trigger();
   EXPECT_FALSE(form.isVisible());
+}
+
+// Asks for the context menu over widget, as a right click would, and picks
+// the entry named entry; gives the entries offered and whether the picked
+// one was ticked.
+struct MenuSeen {
+  QStringList entries;
+  bool ticked = false;
+};
+MenuSeen PickFromContextMenu(QWidget* widget, const QString& entry) {
+  MenuSeen seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    poll.stop();
+    QAction* picked = nullptr;
+    for (QAction* action : menu->actions()) {
+      seen.entries.append(action->text());
+      if (action->text() == entry) picked = action;
+    }
+    menu->close();
+    if (picked != nullptr) {
+      seen.ticked = picked->isChecked();
+      picked->trigger();
+    }
+  });
+  poll.start();
+  const QPoint at = widget->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QCoreApplication::sendEvent(widget, &event);
+  return seen;
+}
+
+// Hidden through the window's context menu, the toolbar can be brought
+// back the same way from anywhere, and Ctrl+O works meanwhile.
+TEST(MainForm, TheToolbarHidesAndComesBackAndShortcutsWorkWithoutIt) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const MenuSeen overToolbar = PickFromContextMenu(form.ActionToolBar1, "Toolbar");
+  EXPECT_EQ(overToolbar.entries, QStringList({"Toolbar"}));
+  EXPECT_TRUE(overToolbar.ticked);
+  EXPECT_FALSE(form.ActionToolBar1->isVisible());
+
+  rig.answerer.Then([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(rig.answerer.dialogsSeen, 1);
+
+  for (QWidget* where : std::initializer_list<QWidget*>{form.listFiles->viewport(), form.pnlBottom,
+                                                         form.statMainHint}) {
+    SCOPED_TRACE(where->objectName().toStdString());
+    const bool shown = form.ActionToolBar1->isVisible();
+    const MenuSeen seen = PickFromContextMenu(where, "Toolbar");
+    EXPECT_EQ(seen.entries, QStringList({"Toolbar"}));
+    EXPECT_EQ(seen.ticked, shown);
+    EXPECT_EQ(form.ActionToolBar1->isVisible(), !shown);
+  }
+  EXPECT_TRUE(form.ActionToolBar1->isVisible());
+  EXPECT_EQ(form.size(), QSize(592, 413));
 }
 
 // Drags a splitter's handle by dy pixels with the left button, as a user

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "engine/formatter.h"
 #include "window/form/ProChLst.h"
@@ -153,7 +156,8 @@ TfrmMain::~TfrmMain() = default;
 
 // The six actions, in the toolbar's order, icons only.
 void TfrmMain::CreateActions() {
-  ActionToolBar1 = addToolBar(QStringLiteral("ActionToolBar1"));
+  // The title is what the window's context menu offers to show or hide.
+  ActionToolBar1 = addToolBar(QStringLiteral("Toolbar"));
   ActionToolBar1->setObjectName("ActionToolBar1");
   ActionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ActionToolBar1->setIconSize(QSize(16, 16));
@@ -171,6 +175,9 @@ void TfrmMain::CreateActions() {
     action->setStatusTip(QString::fromLatin1(hint));
     action->setIcon(ToolbarIconFor(icon, *style()));
     ActionToolBar1->addAction(action);
+    // Held by the window as well, so its shortcut works while the toolbar
+    // is hidden.
+    addAction(action);
     return action;
   };
   make(actOpen, "actOpen", "&Open...", "Open|Opens an existing file", ToolbarIcon::Open);
@@ -567,6 +574,14 @@ QString TfrmMain::MoreHelpText() {
       QStringLiteral("selected real printer.)"),
   }
       .join(QStringLiteral("\r\n"));
+}
+
+// The window's context menu, wherever no control has one of its own: it
+// shows or hides the toolbar, so a hidden toolbar can always come back.
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createPopupMenu());
+  menu->exec(event->globalPos());
+  event->accept();
 }
 
 // The first showing activates the form; the later activations are called
