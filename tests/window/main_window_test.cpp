@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -385,6 +386,45 @@ TEST(MainForm, DeleteRemovesOnlyTheSelectedEntry) {
     for (int i = 0; i < form.listFiles->count(); ++i) left.append(form.listFiles->item(i)->text());
     EXPECT_EQ(left, c.left);
   }
+}
+
+// After a delete nothing is selected, so a second click deletes nothing.
+TEST(MainForm, AfterADeleteNothingIsSelected) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/a", "/b", "/c", "/d"});
+  form.listFiles->setCurrentRow(1);
+  ASSERT_EQ(form.listFiles->selectedItems().size(), 1);
+  form.actDelEntry->trigger();
+  EXPECT_TRUE(form.listFiles->selectedItems().isEmpty());
+  form.actDelEntry->trigger();
+  QStringList left;
+  for (int i = 0; i < form.listFiles->count(); ++i) left.append(form.listFiles->item(i)->text());
+  EXPECT_EQ(left, QStringList({"/a", "/c", "/d"}));
+}
+
+// The pixels of one entry's row in the list as drawn.
+QImage RowImage(TProCheckListBox& list, int row) {
+  return list.viewport()->grab(list.visualItemRect(list.item(row))).toImage();
+}
+
+// The current entry of a list with the focus looks like any other entry
+// unless it is selected: only a real selection is highlighted.
+TEST(MainForm, OnlyASelectedEntryIsHighlighted) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  rig.Add({"/same", "/same", "/same"});
+  form.listFiles->setFocus();
+  ASSERT_TRUE(form.listFiles->hasFocus());
+  form.listFiles->selectionModel()->setCurrentIndex(form.listFiles->model()->index(1, 0),
+                                                    QItemSelectionModel::NoUpdate);
+  ASSERT_TRUE(form.listFiles->selectedItems().isEmpty());
+  const QImage plain = RowImage(*form.listFiles, 0);
+  EXPECT_TRUE(RowImage(*form.listFiles, 1) == plain);  // current, not selected
+  form.listFiles->setCurrentRow(1);
+  ASSERT_EQ(form.listFiles->selectedItems().size(), 1);
+  EXPECT_FALSE(RowImage(*form.listFiles, 1) == plain);
 }
 
 TEST(MainForm, ClearRemovesEveryEntry) {

@@ -25,8 +25,8 @@
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
+#include "window/form/file_list_delegate.h"
 #include "window/form/file_open_action.h"
-#include "window/form/list_item_height.h"
 #include "window/form/toolbar_icons.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/application_hint.h"
@@ -200,7 +200,7 @@ void TfrmMain::CreateFileList() {
   fill->setContentsMargins(0, 0, 0, 0);
   listFiles = new TProCheckListBox(pnlTopLeft);
   listFiles->setObjectName("listFiles");
-  listFiles->setItemDelegate(new FixedItemHeight(kListItemHeight, listFiles));
+  listFiles->setItemDelegate(new FileListDelegate(kListItemHeight, listFiles));
   listFiles->setSelectionMode(QAbstractItemView::SingleSelection);
   listFiles->setMinimumHeight(kListMinimumEntries * kListItemHeight + 2 * listFiles->frameWidth() +
                               listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
@@ -434,9 +434,13 @@ void TfrmMain::AppendFiles(const QStringList& files) {
   }
 }
 
+// The list would select the next entry in place of the one removed; nothing
+// stays selected, so a second click deletes nothing more.
 void TfrmMain::actDelEntryExecute(QObject*) {
   const QList<QListWidgetItem*> selected = listFiles->selectedItems();
-  if (!selected.isEmpty()) delete listFiles->takeItem(listFiles->row(selected.first()));
+  if (selected.isEmpty()) return;
+  delete listFiles->takeItem(listFiles->row(selected.first()));
+  listFiles->selectionModel()->clear();
 }
 
 void TfrmMain::actClearListExecute(QObject*) { listFiles->clear(); }
