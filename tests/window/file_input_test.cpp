@@ -43,6 +43,8 @@ void Touch(const QString& path) {
 TEST(OpenDialog, FiltersAsQtNameFilters) {
   EXPECT_EQ(QtNameFilters("Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR"),
             QStringList({"Text files (*.txt) (*.TXT)", "Pascal files (*.pas, *dpr) (*.PAS *.DPR)"}));
+  EXPECT_EQ(QtNameFilters("Any File (*.*)|*.*|Mixed|*.*;*.TXT"),
+            QStringList({"Any File (*.*) (*)", "Mixed (* *.TXT)"}));
   EXPECT_EQ(QtNameFilters(""), QStringList());
 }
 
@@ -58,7 +60,7 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
   FormRig rig;
   TfrmMain& form = rig.Open();
   rig.Add({"/already/there.txt"});
-  QString title, startDir, suffix;
+  QString title, startDir;
   QStringList filterTexts, returned;
   bool multiple = false, native = true;
   rig.answerer.Then([&](QWidget* w) {
@@ -66,7 +68,6 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
     startDir = dialog->directory().absolutePath();
-    suffix = dialog->defaultSuffix();
     multiple = dialog->fileMode() == QFileDialog::ExistingFiles;
     native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
     const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -81,7 +82,6 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
 
   EXPECT_EQ(title, "Process with VornList...");
   EXPECT_EQ(startDir, QDir(top.path()).absolutePath());
-  EXPECT_EQ(suffix, "TXT");
   EXPECT_TRUE(multiple);
   EXPECT_FALSE(native);
   EXPECT_EQ(filterTexts, QStringList({"Text files (*.txt)", "Pascal files (*.pas, *dpr)",
@@ -110,12 +110,8 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
   EXPECT_EQ(form.listFiles->count(), 4);
 }
 
-// The names the dialog offers in dir under filter, once its model has read
-// the folder.
-QStringList Offered(const QString& dir, const QString& filter) {
-  QFileDialog dialog;
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilters(QtNameFilters(filter));
+// The names the dialog offers in dir, once its model has read the folder.
+QStringList Offered(QFileDialog& dialog, const QString& dir) {
   dialog.setDirectory(dir);
   auto* model = dialog.findChild<QFileSystemModel*>();
   if (model == nullptr) return {"no model"};
@@ -134,6 +130,14 @@ QStringList Offered(const QString& dir, const QString& filter) {
   return names;
 }
 
+// The names a plain Qt dialog with our filter offers in dir.
+QStringList Offered(const QString& dir, const QString& filter) {
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(QtNameFilters(filter));
+  return Offered(dialog, dir);
+}
+
 TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
   QTemporaryDir dir;
   for (const char* name : {"lower.txt", "UPPER.TXT", "Mixed.Txt", "unit.pas", "other.c"})
@@ -141,6 +145,82 @@ TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
   EXPECT_EQ(Offered(dir.path(), "Text files (*.txt)|*.TXT"),
             QStringList({"Mixed.Txt", "UPPER.TXT", "lower.txt"}));
   EXPECT_EQ(Offered(dir.path(), "Pascal files (*.pas, *dpr)|*.PAS;*.DPR"), QStringList({"unit.pas"}));
+}
+
+// The Open dialog of the form under "Any File (*.*)" lists every file,
+// with a dot in its name or without.
+TEST(OpenDialog, AnyFileListsEveryFile) {
+  QTemporaryDir dir;
+  for (const char* name : {"README", "Makefile", "notes.md", "a.TXT", ".hidden"}) Touch(dir.path() + "/" + name);
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  QStringList offered;
+  rig.answerer.Then([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectNameFilter(dialog->nameFilters().last());
+    offered = Offered(*dialog, dir.path());
+    dialog->reject();
+  });
+  form.actOpen->trigger();
+  EXPECT_EQ(offered, QStringList({"Makefile", "README", "a.TXT", "notes.md"}));
+}
+
+// A typed name that names an existing file is taken as typed; otherwise a
+// name without a suffix gets the default one, in the letter case of an
+// existing file where there is one. A name that names nothing even then is
+// refused by the dialog, which stays open.
+TEST(OpenDialog, TypedNames) {
+  KeepCurrentDirectory keep;
+  QTemporaryDir dir;
+  for (const char* name : {"alpha.txt", "noext", "README", "Beta.TXT", "both", "both.txt", "gamma.Txt", "gamma.TXT"})
+    Touch(dir.path() + "/" + name);
+  ASSERT_TRUE(QDir().mkdir(dir.path() + "/sub"));
+  Touch(dir.path() + "/sub/inner.txt");
+  struct Case {
+    const char* typed;
+    QStringList added;     // relative to the folder, sorted; empty: refused
+    const char* refusal;   // the name the dialog says it cannot find
+  };
+  const std::vector<Case> cases = {
+      {"noext", {"noext"}, ""},
+      {"README", {"README"}, ""},
+      {"alpha", {"alpha.txt"}, ""},
+      {"Beta", {"Beta.TXT"}, ""},
+      {"both", {"both"}, ""},
+      {"gamma", {"gamma.TXT"}, ""},  // the default's own case first
+      {"alpha.txt", {"alpha.txt"}, ""},
+      {"sub/inner", {"sub/inner.txt"}, ""},
+      {"\"noext\" \"alpha\"", {"alpha.txt", "noext"}, ""},
+      {"missing", {}, "missing.TXT"},
+      {"missing.md", {}, "missing.md"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.answerer.Then([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setDirectory(dir.path());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+      static_cast<QDialog*>(dialog)->accept();
+      if (dialog->isVisible()) dialog->reject();  // refused: the dialog stayed open
+    });
+    form.actOpen->trigger();
+    QStringList added;
+    for (int i = 0; i < form.listFiles->count(); ++i)
+      added.append(QDir(dir.path()).relativeFilePath(form.listFiles->item(i)->text()));
+    added.sort();
+    EXPECT_EQ(added, c.added);
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(rig.answerer.boxes.empty());
+    } else {
+      ASSERT_EQ(rig.answerer.boxes.size(), 1u);
+      EXPECT_TRUE(rig.answerer.boxes[0].text.startsWith(QString(c.refusal) + "\n"))
+          << rig.answerer.boxes[0].text.toStdString();
+    }
+  }
 }
 
 QMimeData* UrlData(const QList<QUrl>& urls) {
