@@ -2,11 +2,14 @@
 // program's current directory, and drops of local file URLs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -14,6 +17,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
 
 #include "tests/window/form_rig.h"
 #include "tests/window/qt_printers.h"
@@ -221,6 +225,79 @@ TEST(OpenDialog, TypedNames) {
           << rig.answerer.boxes[0].text.toStdString();
     }
   }
+}
+
+// Sets environment variables for its lifetime.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(std::vector<std::pair<const char*, QString>> values) {
+    for (const auto& [name, value] : values) {
+      FSaved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+      qputenv(name, QFile::encodeName(value));
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const Saved& saved : FSaved)
+      saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    QByteArray value;
+    bool wasSet;
+  };
+  std::vector<Saved> FSaved;
+};
+
+// The files named name anywhere below folder.
+QStringList FilesNamed(const QString& folder, const QString& name) {
+  QStringList found;
+  QDirIterator files(folder, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) found.append(files.next());
+  return found;
+}
+
+// Opens the form's Open dialog, moves it through a few folders and closes
+// it, then ends the process: 0 when the dialog was seen.
+[[noreturn]] void UseTheOpenDialogAndQuit(const QString& folder) {
+  int seen = 0;
+  {
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.answerer.Then([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(folder);
+      dialog->setDirectory(QDir::rootPath());
+      dialog->reject();
+    });
+    form.actOpen->trigger();
+    seen = rig.answerer.dialogsSeen;
+  }
+  std::fflush(nullptr);
+  _exit(seen == 1 ? 0 : 1);
+}
+
+// Qt's file dialog keeps its history in the user's settings
+// ("QtProject.conf" in the configuration folder); the program stores none
+// of it. The form runs in a process of its own, so that Qt finds the
+// settings folder from the home and configuration folders the test sets.
+// That process runs this test again from its start: its own folders are
+// made below the TMPDIR set here, so whatever it leaves is below home.
+TEST(OpenDialog, NothingIsStoredBetweenRuns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString config = home.path() + "/config";
+  const QString temp = home.path() + "/tmp";
+  ASSERT_TRUE(QDir().mkpath(config));
+  ASSERT_TRUE(QDir().mkpath(temp));
+  {
+    ScopedEnvironment environment({{"HOME", home.path()}, {"XDG_CONFIG_HOME", config}, {"TMPDIR", temp}});
+    EXPECT_EXIT(UseTheOpenDialogAndQuit(home.path()), ::testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EQ(FilesNamed(home.path(), "QtProject.conf"), QStringList());
+  EXPECT_EQ(FilesNamed(home.path(), "*.conf"), QStringList());
 }
 
 QMimeData* UrlData(const QList<QUrl>& urls) {

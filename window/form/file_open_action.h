@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QStringList>
 
+#include "window/form/session_settings.h"
+
 namespace vorn {
 
 // The Open dialog's settings, a filter written as "description|patterns|..."
@@ -39,6 +41,8 @@ class TFileOpen : public QAction {
   void Execute();
 
   QStringList FFiles;
+  // The dialog's history lasts as long as the action, and no longer.
+  SessionSettings FSettings;
 };
 
 }  // namespace vorn
