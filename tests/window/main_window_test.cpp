@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -325,6 +327,9 @@ TEST(MainForm, EmptyListSaysSoAndActivatesTheFormAgain) {
   EXPECT_EQ(rig.answerer.boxes[0].text, "No files to print!?!");
   EXPECT_EQ(rig.answerer.boxes[0].title, "VornList GUI");
   EXPECT_EQ(rig.answerer.boxes[0].icon, QMessageBox::NoIcon);
+  // Wide enough for its title and the frame's buttons.
+  const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  EXPECT_GE(rig.answerer.boxes[0].size.width(), titleFont.horizontalAdvance("VornList GUI") + 120);
   EXPECT_TRUE(rig.spooler.calls.empty());
   EXPECT_EQ(form.PrinterDefinition->currentIndex(), 1);
   EXPECT_EQ(form.PrinterIndex(), 1);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,9 +167,11 @@ TEST(AboutBox, FieldsMoreHelpAndActivation) {
   TfrmMain& form = rig.Open();
   rig.ChoosePrinter(0);
   QString caption, texts;
+  int width = 0;
   bool stayedOpen = false;
   rig.answerer.Then([&](QWidget* dialog) {
     caption = dialog->windowTitle();
+    width = dialog->width();
     for (const QLabel* label : dialog->findChildren<QLabel*>()) texts += label->text() + "\n";
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
       if (button->text() == "More Help") button->click();
@@ -177,6 +181,9 @@ TEST(AboutBox, FieldsMoreHelpAndActivation) {
   form.actAbout->trigger();
 
   EXPECT_EQ(caption, form.BuildText);
+  // Wide enough for the whole build text as its title, and the frame's buttons.
+  const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  EXPECT_GE(width, titleFont.horizontalAdvance(form.BuildText) + 120);
   EXPECT_EQ(form.dlgAbout->Appname, "VornList GUI");
   EXPECT_EQ(form.dlgAbout->Version, "1.2.3.4");
   EXPECT_EQ(form.dlgAbout->Copyright, "Copyright (C) 2026 Ostrel Foundry");
