@@ -543,24 +543,26 @@ class PaintCounter : public QObject {
 // thread, so only a label that paints at once shows its text.
 class LabelWatchingOpener final : public FileOpener {
  public:
-  LabelWatchingOpener(FileOpener& files, const QLabel*& label) : FFiles(files), FLabel(label) {}
+  LabelWatchingOpener(FileOpener& files, const TSimpleLabel*& label) : FFiles(files), FLabel(label) {}
   std::unique_ptr<FileReader> Open(const std::string& path) override {
     seen.append(FLabel->text());
+    shown.append(FLabel->ShownText());
     paintsAtOpen.push_back(counter.paints);
     return FFiles.Open(path);
   }
   QStringList seen;
+  QStringList shown;  // as the label shows it in its width
   PaintCounter counter;
   std::vector<int> paintsAtOpen;
 
  private:
   FileOpener& FFiles;
-  const QLabel*& FLabel;
+  const TSimpleLabel*& FLabel;
 };
 
 TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   FormRig rig;
-  const QLabel* label = nullptr;
+  const TSimpleLabel* label = nullptr;
   LabelWatchingOpener watching(rig.files, label);
   TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
                  testing::TestBinaryFile("version_probe_full")});
@@ -595,6 +597,32 @@ TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   EXPECT_EQ(watching.seen,
             QStringList({"Printing first.txt", "Printing second.bat", "Printing third:file.ini"}));
   EXPECT_EQ(form.statMainInfoMessage2->text(), "");
+}
+
+// A name too long for the label is shortened in its middle: "Printing "
+// and the end of the name stay readable, and the window keeps its width.
+TEST(MainForm, ThePrintingLabelKeepsItsLeadAndTheNamesEnd) {
+  FormRig rig;
+  const TSimpleLabel* label = nullptr;
+  LabelWatchingOpener watching(rig.files, label);
+  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
+                 testing::TestBinaryFile("version_probe_full")});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  label = form.statMainInfoMessage2;
+  const QString name = "a_rather_long_file_name_to_see_how_this_listing_of_the_monthly_figures_ends.txt";
+  const QString path = "/home/user/reports/" + name;
+  rig.files.files[path.toStdString()].bytes = "figures\r\n";
+  form.LMDFMDropFMDragDrop(form.LMDFMDrop, 1, 0, 0, {path});
+  form.actPrint->trigger();
+  ASSERT_EQ(watching.shown.size(), 1);
+  EXPECT_EQ(watching.seen[0], "Printing " + name);
+  const QString shown = watching.shown[0];
+  EXPECT_NE(shown, watching.seen[0]);
+  EXPECT_TRUE(shown.startsWith("Printing a_rather")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("figures_ends.txt")) << shown.toStdString();
+  EXPECT_EQ(shown.count(QStringLiteral("\u2026")), 1);
+  EXPECT_EQ(form.size(), QSize(592, 413));
 }
 
 TEST(MainForm, FileNamePartFollowsTheLastSlashOrBackslash) {

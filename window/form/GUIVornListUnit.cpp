@@ -32,6 +32,7 @@
 #include "window/status/application_hint.h"
 #include "window/status/date_texts.h"
 #include "window/status/information_label.h"
+#include "window/status/shortened_text.h"
 #include "window/status/simple_label.h"
 #include "window/version/VersInfo.h"
 #include "window/version/about_dialog.h"
@@ -55,6 +56,13 @@ constexpr int kPanelBottomMargin = 4;
 // The file list keeps room for this many entries when the panel grows.
 constexpr int kListMinimumEntries = 3;
 constexpr int kListItemHeight = 13;
+
+// The hint label's room however long the information label's text: a
+// short hint of this many characters.
+constexpr int kHintLeastCharacters = 24;
+// What the print run's label says before the file's name; it stays whole
+// when the name is shortened.
+const QString kPrintingLead = QStringLiteral("Printing ");
 
 constexpr const char* kEMail = "vornlist@ostrel.example";
 constexpr const char* kJump = "https://ostrel.example/vornlist";
@@ -294,6 +302,9 @@ void TfrmMain::CreateOptionGroups() {
 
 // statMainInfo above statMain: build and printer text at the left, the
 // file being printed at the right; hint, information and date-time below.
+// No label widens the window: one too long for its room shows its text
+// shortened. The date and time always show whole, the hint keeps room of its
+// own, and the information label has what is left.
 void TfrmMain::CreateStatusBars() {
   statMainInfo = new QFrame(this);
   statMainInfo->setObjectName("statMainInfo");
@@ -312,6 +323,7 @@ void TfrmMain::CreateStatusBars() {
   statMainInfoMessage2->setObjectName("statMainInfoMessage2");
   statMainInfoMessage2->setMinimumWidth(109);
   statMainInfoMessage2->setAlignment(Qt::AlignCenter);
+  statMainInfoMessage2->SetEllipsis(TEllipsis::Middle, kPrintingLead);
   infoRow->addWidget(statMainInfoMessage);
   infoRow->addStretch(1);
   infoRow->addWidget(statMainInfoMessage2);
@@ -326,8 +338,8 @@ void TfrmMain::CreateStatusBars() {
   statMainHint = new TSimpleLabel(statMain);
   statMainHint->setObjectName("statMainHint");
   statMainHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  statMainHint->SetEllipsis(true);
-  statMainHint->setMinimumWidth(0);
+  statMainHint->SetEllipsis(TEllipsis::Path);
+  statMainHint->setMinimumWidth(kHintLeastCharacters * statMainHint->fontMetrics().averageCharWidth());
   statMainHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statMainVariable = new TInformationLabel(FPlatform.clock, statMain);
   statMainVariable->setObjectName("statMainVariable");
@@ -341,6 +353,7 @@ void TfrmMain::CreateStatusBars() {
   statMainDateTime->SetValueOnly(true);
   statMainDateTime->SetDateTimeFormat(&DateTimeLabelText);
   statMainDateTime->SetInfoType(TLMDInfoType::itCurrentDateTime);
+  statMainDateTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   mainRow->addWidget(statMainHint, 1);
   mainRow->addWidget(statMainVariable);
   mainRow->addWidget(statMainDateTime);
@@ -491,7 +504,7 @@ void TfrmMain::actPrintExecute(QObject*) {
     if (entry->checkState() != Qt::Checked) continue;
     RaiseWithoutPrinter();
     const QString path = entry->text();
-    statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
+    statMainInfoMessage2->SetCaption(kPrintingLead + FileNamePart(path));
     try {
       PrintFile(path, FormOptions());
     } catch (...) {
@@ -552,7 +565,7 @@ void TfrmMain::statMainVariableClick(QObject*) {
 }
 
 void TfrmMain::DisplayHint(QObject*) {
-  statMainHint->setText(GetLongHint(FApplicationHint->Hint()));
+  statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint()));
 }
 
 QString TfrmMain::FileNamePart(const QString& path) {
