@@ -677,15 +677,17 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
     std::vector<std::string> printers;
     int defaultIndex;
     const char* message;
+    int listed;
   };
-  for (const Case& c : {Case{"no printers", {}, -1, "There is no default printer currently selected"},
+  for (const Case& c : {Case{"no printers", {}, -1, "There is no default printer currently selected", 0},
                         Case{"no default", {"Alpha_Raw"}, -1,
-                             "There is no default printer currently selected"}}) {
+                             "There is no default printer currently selected", 1}}) {
     SCOPED_TRACE(c.name);
     FormRig rig(c.printers, c.defaultIndex);
     TfrmMain& form = rig.Open();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.PrinterDefinition->count(), 0);
+    EXPECT_EQ(form.PrinterDefinition->count(), c.listed);
+    EXPECT_EQ(form.PrinterDefinition->currentIndex(), -1);
     EXPECT_EQ(form.statMainInfoMessage->text(), QString("  ") + c.message);
     EXPECT_EQ(form.statMainInfoMessage->palette().color(QPalette::WindowText), QColor(128, 0, 128));
     EXPECT_TRUE(rig.answerer.boxes.empty());
@@ -703,6 +705,37 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
     EXPECT_TRUE(rig.spooler.calls.empty());
     EXPECT_EQ(form.statMainInfoMessage2->text(), "");
   }
+}
+
+// With printers but no default printer the chooser lists them and the
+// status bar says there is no default until the user picks one; the About
+// box, which would return to the default printer, leaves the message until
+// then, and the pick afterwards.
+TEST(MainForm, WithoutADefaultPrinterTheUserPicksOne) {
+  FormRig rig({"Alpha_Raw", "Office Laser", "Wide Plotter"}, -1);
+  TfrmMain& form = rig.Open();
+  const QString noDefault = "  There is no default printer currently selected";
+  ASSERT_EQ(form.PrinterDefinition->count(), 3);
+  EXPECT_EQ(form.PrinterDefinition->itemText(2), "Wide Plotter");
+  EXPECT_EQ(form.statMainInfoMessage->text(), noDefault);
+  form.actAbout->trigger();
+  EXPECT_EQ(form.statMainInfoMessage->text(), noDefault);
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), -1);
+
+  rig.ChoosePrinter(2);
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Wide Plotter printer #2");
+  EXPECT_EQ(form.PrinterIndex(), 2);
+  rig.files.files["/d/a.txt"].bytes = "a\r\n";
+  rig.Add({"/d/a.txt"});
+  form.actPrint->trigger();
+  EXPECT_TRUE(rig.answerer.boxes.empty());
+  EXPECT_EQ(rig.spooler.printerName, "Wide Plotter");
+  EXPECT_EQ(rig.spooler.completedDocuments, 1);
+
+  form.actAbout->trigger();
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), 2);
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Wide Plotter printer #2");
+  EXPECT_EQ(form.PrinterIndex(), 2);
 }
 
 }  // namespace

@@ -426,12 +426,16 @@ void TfrmMain::FormActivate(QObject*) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PrinterDefinition->SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
   PrinterDefinition->SetUseWinDefaults({});
-  if (const auto& error = PrinterDefinition->PrinterError()) {
-    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
-    SetTextColour(statMainInfoMessage, kPurple);
-  }
+  if (PrinterDefinition->PrinterError()) ShowPrinterError();
   PageSettings(this);
   QApplication::restoreOverrideCursor();
+}
+
+// No printers, no print server, or no default printer and none picked yet.
+void TfrmMain::ShowPrinterError() {
+  if (const auto& error = PrinterDefinition->PrinterError())
+    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
+  SetTextColour(statMainInfoMessage, kPurple);
 }
 
 void TfrmMain::actOpenAccept(QObject*) { AppendFiles(actOpen->Files()); }
@@ -458,8 +462,13 @@ void TfrmMain::actDelEntryExecute(QObject*) {
 
 void TfrmMain::actClearListExecute(QObject*) { listFiles->clear(); }
 
+// A list with no printer chosen says why.
 void TfrmMain::PrinterDefinitionPrinterChange(QObject*) {
   FPrinterIndex = PrinterDefinition->currentIndex();
+  if (FPrinterIndex < 0) {
+    ShowPrinterError();
+    return;
+  }
   ShowInfoMessage(QStringLiteral("  Printing on ") + PrinterDefinition->PrinterName() +
                   QStringLiteral(" printer #") + QString::number(FPrinterIndex));
 }

@@ -131,6 +131,7 @@ class TfrmMain : public QMainWindow {
   void WireHandlers();
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
+  void ShowPrinterError();
   ListingOptions FormOptions() const;
   void PrintFile(const QString& path, const ListingOptions& options);
   void RaiseWithoutPrinter() const;
