@@ -6,10 +6,10 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDropEvent>
-#include <QEventLoop>
 #include <QDir>
 #include <QDirIterator>
+#include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -114,13 +114,14 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
   EXPECT_EQ(form.listFiles->count(), 4);
 }
 
-// The names the dialog offers in dir, once its model has read the folder.
+// The names the dialog offers in dir, once its model has read the folder
+// (it reads on a thread of its own): the same names for ten looks in a row.
 QStringList Offered(QFileDialog& dialog, const QString& dir) {
   dialog.setDirectory(dir);
   auto* model = dialog.findChild<QFileSystemModel*>();
   if (model == nullptr) return {"no model"};
-  QStringList names;
-  for (int wait = 0; wait < 500; ++wait) {
+  QStringList names, before;
+  for (int wait = 0, steady = 0; wait < 1000 && steady < 10; ++wait) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const QModelIndex root = model->index(dir);
     names.clear();
@@ -128,9 +129,10 @@ QStringList Offered(QFileDialog& dialog, const QString& dir) {
       const QModelIndex index = model->index(row, 0, root);
       if (model->flags(index).testFlag(Qt::ItemIsEnabled)) names.append(model->fileName(index));
     }
-    if (model->rowCount(root) > 0 && wait > 20) break;
+    names.sort();
+    steady = !names.isEmpty() && names == before ? steady + 1 : 0;
+    before = names;
   }
-  names.sort();
   return names;
 }
 
@@ -155,7 +157,8 @@ TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
 // with a dot in its name or without.
 TEST(OpenDialog, AnyFileListsEveryFile) {
   QTemporaryDir dir;
-  for (const char* name : {"README", "Makefile", "notes.md", "a.TXT", ".hidden"}) Touch(dir.path() + "/" + name);
+  for (const char* name : {"README", "Makefile", "notes.md", "a.TXT", ".hidden"})
+    Touch(dir.path() + "/" + name);
   FormRig rig;
   TfrmMain& form = rig.Open();
   QStringList offered;
@@ -177,14 +180,15 @@ TEST(OpenDialog, AnyFileListsEveryFile) {
 TEST(OpenDialog, TypedNames) {
   KeepCurrentDirectory keep;
   QTemporaryDir dir;
-  for (const char* name : {"alpha.txt", "noext", "README", "Beta.TXT", "both", "both.txt", "gamma.Txt", "gamma.TXT"})
+  for (const char* name :
+       {"alpha.txt", "noext", "README", "Beta.TXT", "both", "both.txt", "gamma.Txt", "gamma.TXT"})
     Touch(dir.path() + "/" + name);
   ASSERT_TRUE(QDir().mkdir(dir.path() + "/sub"));
   Touch(dir.path() + "/sub/inner.txt");
   struct Case {
     const char* typed;
-    QStringList added;     // relative to the folder, sorted; empty: refused
-    const char* refusal;   // the name the dialog says it cannot find
+    QStringList added;    // relative to the folder, sorted; empty: refused
+    const char* refusal;  // the name the dialog says it cannot find
   };
   const std::vector<Case> cases = {
       {"noext", {"noext"}, ""},
@@ -237,8 +241,7 @@ class ScopedEnvironment {
     }
   }
   ~ScopedEnvironment() {
-    for (const Saved& saved : FSaved)
-      saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+    for (const Saved& saved : FSaved) saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
   }
 
  private:

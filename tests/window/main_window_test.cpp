@@ -8,21 +8,21 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QImage>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QListWidget>
 #include <QRadioButton>
-#include <QSpinBox>
-#include <QStyle>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -152,11 +152,13 @@ TEST(MainForm, TheToolbarHidesAndComesBackAndShortcutsWorkWithoutIt) {
   EXPECT_FALSE(form.ActionToolBar1->isVisible());
 
   rig.answerer.Then([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  form.activateWindow();  // as the desktop does once the menu is gone
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(rig.answerer.dialogsSeen, 1);
 
-  for (QWidget* where : std::initializer_list<QWidget*>{form.listFiles->viewport(), form.pnlBottom,
-                                                         form.statMainHint}) {
+  for (QWidget* where :
+       std::initializer_list<QWidget*>{form.listFiles->viewport(), form.pnlBottom, form.statMainHint}) {
     SCOPED_TRACE(where->objectName().toStdString());
     const bool shown = form.ActionToolBar1->isVisible();
     const MenuSeen seen = PickFromContextMenu(where, "Toolbar");
@@ -215,8 +217,8 @@ TEST(MainForm, TheSplitterTradesHeightBetweenListAndPanel) {
     for (const QWidget* control : form.pnlBottom->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       lowest = std::max(lowest, control->geometry().bottom() + 1);
     const int threeEntries = 3 * 13;
-    const int listChrome = 2 * form.listFiles->frameWidth() +
-                           form.listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int listChrome =
+        2 * form.listFiles->frameWidth() + form.listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_GE(form.pnlBottom->height(), lowest);
     EXPECT_GE(form.listFiles->viewport()->height(), threeEntries);
     switch (c.stop) {
@@ -679,9 +681,9 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
     const char* message;
     int listed;
   };
-  for (const Case& c : {Case{"no printers", {}, -1, "There is no default printer currently selected", 0},
-                        Case{"no default", {"Alpha_Raw"}, -1,
-                             "There is no default printer currently selected", 1}}) {
+  for (const Case& c :
+       {Case{"no printers", {}, -1, "There is no default printer currently selected", 0},
+        Case{"no default", {"Alpha_Raw"}, -1, "There is no default printer currently selected", 1}}) {
     SCOPED_TRACE(c.name);
     FormRig rig(c.printers, c.defaultIndex);
     TfrmMain& form = rig.Open();

@@ -6,10 +6,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
-#include <QSignalSpy>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -207,7 +207,8 @@ TEST(ProCheckListBox, TheWidestEntryScrollsWhollyIntoView) {
       bar.setValue(bar.maximum());
       ASSERT_GT(bar.value(), 0);
       const QRect entry = list.visualItemRect(list.item(1));
-      const QImage row = list.viewport()->grab(QRect(0, entry.top(), list.viewport()->width(), entry.height())).toImage();
+      const QImage row =
+          list.viewport()->grab(QRect(0, entry.top(), list.viewport()->width(), entry.height())).toImage();
       const int lastInk = RightmostDarkColumn(row);
       ASSERT_GE(lastInk, 0);
       const int margin = list.viewport()->width() - 1 - lastInk;

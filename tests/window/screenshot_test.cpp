@@ -60,7 +60,8 @@ void ExpectReadable(const QImage& image, const QWidget& window, const TShortenin
   EXPECT_TRUE(window.rect().contains(AreaIn(window, label)));
   EXPECT_EQ(label.ShownText(), text);
   const int background = qGray(label.palette().color(label.backgroundRole()).rgb());
-  EXPECT_GT(Pixels(image, AreaIn(window, label), [background](QColor c) { return std::abs(qGray(c.rgb()) - background) > 60; }),
+  EXPECT_GT(Pixels(image, AreaIn(window, label),
+                   [background](QColor c) { return std::abs(qGray(c.rgb()) - background) > 60; }),
             20);
 }
 
@@ -97,7 +98,8 @@ TEST(Screenshot, MainWindow) {
   for (int row = 0; row < 3; ++row) {
     const QRect entry = form.listFiles->visualItemRect(form.listFiles->item(row)).translated(viewport);
     EXPECT_TRUE(form.rect().contains(entry)) << row;
-    EXPECT_GT(Pixels(image, entry, Dark) + Pixels(image, entry, [](QColor c) { return qGray(c.rgb()) > 200; }), 0);
+    EXPECT_GT(
+        Pixels(image, entry, Dark) + Pixels(image, entry, [](QColor c) { return qGray(c.rgb()) > 200; }), 0);
     EXPECT_EQ(Pixels(image, entry, isHighlight) > entry.width() * entry.height() / 3, row == 2) << row;
   }
 
@@ -148,11 +150,14 @@ TEST(Screenshot, LongTexts) {
   const QString name = form.statMainInfoMessage2->ShownText();
   EXPECT_TRUE(name.startsWith("Printing quarterly")) << name.toStdString();
   EXPECT_TRUE(name.endsWith("branches.txt")) << name.toStdString();
-  for (const TShorteningLabel* label : std::initializer_list<const TShorteningLabel*>{
-           form.statMainVariable, form.statMainInfoMessage2, form.statMainDateTime, form.statMainInfoMessage}) {
+  for (const TShorteningLabel* label :
+       std::initializer_list<const TShorteningLabel*>{form.statMainVariable, form.statMainInfoMessage2,
+                                                      form.statMainDateTime, form.statMainInfoMessage}) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_TRUE(form.rect().contains(AreaIn(form, *label)));
-    EXPECT_GT(Pixels(image, AreaIn(form, *label), [](QColor c) { return Dark(c) || Reddish(c) || Purplish(c); }), 20);
+    EXPECT_GT(
+        Pixels(image, AreaIn(form, *label), [](QColor c) { return Dark(c) || Reddish(c) || Purplish(c); }),
+        20);
   }
   ExpectReadable(image, form, *form.statMainDateTime, " Tuesday December 15, 2026 5:04 pm ");
 }
@@ -198,10 +203,12 @@ TEST(Screenshot, AboutBox) {
   const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
   EXPECT_EQ(title, form.BuildText);
   EXPECT_GE(size.width(), titleFont.horizontalAdvance(title) + 120);
-  const std::vector<QString> shown = {
-      "VornList GUI", "Version 1.2.3.4", "Copyright (C) 2026 Ostrel Foundry",
-      "Prints text files as numbered PCL listings on greenbar", "vornlist@ostrel.example",
-      "https://ostrel.example/vornlist"};
+  const std::vector<QString> shown = {"VornList GUI",
+                                      "Version 1.2.3.4",
+                                      "Copyright (C) 2026 Ostrel Foundry",
+                                      "Prints text files as numbered PCL listings on greenbar",
+                                      "vornlist@ostrel.example",
+                                      "https://ostrel.example/vornlist"};
   for (const QString& text : shown) {
     SCOPED_TRACE(text.toStdString());
     const auto found = std::find_if(labels.begin(), labels.end(),

@@ -3,8 +3,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFontDatabase>
@@ -241,7 +241,8 @@ TEST(StatusBar, LabelsFitTheirTextWithItsBevel) {
     for (TInformationLabel* label : {form.statMainVariable, form.statMainDateTime}) {
       SCOPED_TRACE(label->text().toStdString());
       EXPECT_EQ(label->ShownText(), label->text());
-      const int text = QFontMetrics(label->font()).size(Qt::TextSingleLine | Qt::TextExpandTabs, label->text()).width();
+      const int text =
+          QFontMetrics(label->font()).size(Qt::TextSingleLine | Qt::TextExpandTabs, label->text()).width();
       EXPECT_GE(label->contentsRect().width(), text + 2);  // off the bevel
       EXPECT_GT(label->frameWidth(), 0);
     }
@@ -253,7 +254,7 @@ TEST(StatusBar, LabelsFitTheirTextWithItsBevel) {
 // A character of two UTF-16 units is never cut in two, at any width.
 TEST(ShortenedText, KeepsPairsOfUnitsWhole) {
   const QFontMetrics metrics{QFont()};
-  const QString text = QString::fromUtf8("ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80/\xF0\x9F\x98\x80" "cd");
+  const QString text = QString::fromUtf16(u"ab\U0001F600\U0001F600/\U0001F600cd");
   for (const TEllipsis mode : {TEllipsis::End, TEllipsis::Path, TEllipsis::Middle})
     for (int width = 0; width < TextWidth(metrics, text); ++width) {
       const QString shown = ShortenedText(metrics, text, width, mode);
@@ -285,7 +286,7 @@ TEST(ShortenedText, KeepsWhatEachKindKeeps) {
       {"end", path, 20, TEllipsis::End, {}, "Current", ellipsis},
       {"path", path, 28, TEllipsis::Path, {}, "Current", ellipsis + "/listing"},
       {"path, last part too long", path, 6, TEllipsis::Path, {}, "Cu", ellipsis},
-      {"path without a separator", "no separator in this text at all", 12, TEllipsis::Path, {}, "no", ellipsis},
+      {"path without a separator", "no separator in this text", 12, TEllipsis::Path, {}, "no", ellipsis},
       {"middle after a lead", name, 30, TEllipsis::Middle, "Printing ", "Printing a_", "ends.txt"},
       {"lead too wide to keep", name, 6, TEllipsis::Middle, "Printing ", "Pr", "t"},
   };

@@ -573,9 +573,7 @@ void TfrmMain::statMainVariableClick(QObject*) {
   statMainVariable->show();
 }
 
-void TfrmMain::DisplayHint(QObject*) {
-  statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint()));
-}
+void TfrmMain::DisplayHint(QObject*) { statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint())); }
 
 QString TfrmMain::FileNamePart(const QString& path) {
   const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

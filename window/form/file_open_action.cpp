@@ -32,7 +32,8 @@ QString ResolveTypedName(const QDir& folder, const QString& typed, const QString
   if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() || info.fileName().contains(u'.'))
     return name;
   const QString withSuffix = info.fileName() + u'.' + defaultExt;
-  const QStringList present = info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+  const QStringList present =
+      info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
   QString chosen = withSuffix;
   if (!present.contains(withSuffix))
     for (const QString& entry : present)

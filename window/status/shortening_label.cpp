@@ -32,7 +32,8 @@ QSize TShorteningLabel::sizeHint() const {
 
 // Room for "…"; the layout decides the rest.
 QSize TShorteningLabel::minimumSizeHint() const {
-  return {WidthAround(TextWidth(fontMetrics(), QStringLiteral("\u2026"))), QLabel::minimumSizeHint().height()};
+  return {WidthAround(TextWidth(fontMetrics(), QStringLiteral("\u2026"))),
+          QLabel::minimumSizeHint().height()};
 }
 
 void TShorteningLabel::TextChanged() {
@@ -47,9 +48,7 @@ QRect TShorteningLabel::TextArea() const {
   return contentsRect().adjusted(padding, 0, -padding, 0);
 }
 
-int TShorteningLabel::WidthAround(int textWidth) const {
-  return textWidth + width() - TextArea().width();
-}
+int TShorteningLabel::WidthAround(int textWidth) const { return textWidth + width() - TextArea().width(); }
 
 void TShorteningLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
