@@ -4,31 +4,36 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "engine/formatter.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
+#include "window/form/file_list_delegate.h"
 #include "window/form/file_open_action.h"
-#include "window/form/list_item_height.h"
 #include "window/form/toolbar_icons.h"
 #include "window/preview/preview_window.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/application_hint.h"
 #include "window/status/date_texts.h"
 #include "window/status/information_label.h"
+#include "window/status/shortened_text.h"
 #include "window/status/simple_label.h"
 #include "window/version/VersInfo.h"
 #include "window/version/about_dialog.h"
@@ -44,6 +49,21 @@ const QColor kMoneyGreen(192, 220, 192);
 constexpr const char* kOpenFilter =
     "Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR|Basic Files (*.BAS)|*.BAS|"
     "Configuration Files (*.ini, *.conf)|*.INI;*.CONF|Batch Files (*.bat)|*.BAT|Any File (*.*)|*.*";
+
+// The option panel's designed height, and the room below its lowest control
+// that it keeps however far the splitter is dragged down.
+constexpr int kPanelHeight = 149;
+constexpr int kPanelBottomMargin = 4;
+// The file list keeps room for this many entries when the panel grows.
+constexpr int kListMinimumEntries = 3;
+constexpr int kListItemHeight = 13;
+
+// The hint label's room however long the information label's text: a
+// short hint of this many characters.
+constexpr int kHintLeastCharacters = 24;
+// What the print run's label says before the file's name; it stays whole
+// when the name is shortened.
+const QString kPrintingLead = QStringLiteral("Printing ");
 
 constexpr const char* kEMail = "vornlist@ostrel.example";
 constexpr const char* kJump = "https://ostrel.example/vornlist";
@@ -115,6 +135,9 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
   CreateFileList();
   CreateOptionPanel();
   CreateStatusBars();
+  // The list takes every height the panel leaves; dragging the splitter
+  // trades height between the two.
+  SplitterBottom->setSizes({height(), kPanelHeight});
   column->addWidget(statMainInfo);
   column->addWidget(statMain);
 
@@ -142,7 +165,8 @@ TfrmMain::~TfrmMain() = default;
 
 // The seven actions, in the toolbar's order, icons only.
 void TfrmMain::CreateActions() {
-  ActionToolBar1 = addToolBar(QStringLiteral("ActionToolBar1"));
+  // The title is what the window's context menu offers to show or hide.
+  ActionToolBar1 = addToolBar(QStringLiteral("Toolbar"));
   ActionToolBar1->setObjectName("ActionToolBar1");
   ActionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ActionToolBar1->setIconSize(QSize(16, 16));
@@ -160,6 +184,9 @@ void TfrmMain::CreateActions() {
     action->setStatusTip(QString::fromLatin1(hint));
     action->setIcon(ToolbarIconFor(icon, *style()));
     ActionToolBar1->addAction(action);
+    // Held by the window as well, so its shortcut works while the toolbar
+    // is hidden.
+    addAction(action);
     return action;
   };
   make(actOpen, "actOpen", "&Open...", "Open|Opens an existing file", ToolbarIcon::Open);
@@ -185,8 +212,10 @@ void TfrmMain::CreateFileList() {
   fill->setContentsMargins(0, 0, 0, 0);
   listFiles = new TProCheckListBox(pnlTopLeft);
   listFiles->setObjectName("listFiles");
-  listFiles->setItemDelegate(new FixedItemHeight(13, listFiles));
+  listFiles->setItemDelegate(new FileListDelegate(kListItemHeight, listFiles));
   listFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  listFiles->setMinimumHeight(kListMinimumEntries * kListItemHeight + 2 * listFiles->frameWidth() +
+                              listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   listFiles->setStatusTip(QStringLiteral("The List|List of files to print"));
   fill->addWidget(listFiles);
   SplitterBottom->addWidget(pnlTopLeft);
@@ -202,7 +231,6 @@ void TfrmMain::CreateOptionPanel() {
   pnlBottom = new QFrame(SplitterBottom);
   pnlBottom->setObjectName("pnlBottom");
   pnlBottom->setFrameShape(QFrame::StyledPanel);
-  pnlBottom->setFixedHeight(149);
   pnlBottom->setStatusTip(QStringLiteral("Bar Height|Select height of bar overlay"));
   SplitterBottom->addWidget(pnlBottom);
   SplitterBottom->setStretchFactor(1, 0);
@@ -241,6 +269,8 @@ void TfrmMain::CreateOptionPanel() {
       {ckLandscape, "ckLandscape"},   {ckHeaders, "ckHeaders"}, {ckLineNumbers, "ckLineNumbers"},
       {ckPrintBars, "ckPrintBars"},   {spinBarHeight, "spinBarHeight"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
+  // Dragged down, the panel still shows every control whole.
+  pnlBottom->setMinimumHeight(pnlBottom->childrenRect().bottom() + 1 + kPanelBottomMargin);
 }
 
 // Two rows of two group boxes; radio buttons are exclusive within a box.
@@ -276,6 +306,9 @@ void TfrmMain::CreateOptionGroups() {
 
 // statMainInfo above statMain: build and printer text at the left, the
 // file being printed at the right; hint, information and date-time below.
+// No label widens the window: one too long for its room shows its text
+// shortened. The date and time always show whole, the hint keeps room of its
+// own, and the information label has what is left.
 void TfrmMain::CreateStatusBars() {
   statMainInfo = new QFrame(this);
   statMainInfo->setObjectName("statMainInfo");
@@ -294,6 +327,7 @@ void TfrmMain::CreateStatusBars() {
   statMainInfoMessage2->setObjectName("statMainInfoMessage2");
   statMainInfoMessage2->setMinimumWidth(109);
   statMainInfoMessage2->setAlignment(Qt::AlignCenter);
+  statMainInfoMessage2->SetEllipsis(TEllipsis::Middle, kPrintingLead);
   infoRow->addWidget(statMainInfoMessage);
   infoRow->addStretch(1);
   infoRow->addWidget(statMainInfoMessage2);
@@ -308,8 +342,8 @@ void TfrmMain::CreateStatusBars() {
   statMainHint = new TSimpleLabel(statMain);
   statMainHint->setObjectName("statMainHint");
   statMainHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  statMainHint->SetEllipsis(true);
-  statMainHint->setMinimumWidth(0);
+  statMainHint->SetEllipsis(TEllipsis::Path);
+  statMainHint->setMinimumWidth(kHintLeastCharacters * statMainHint->fontMetrics().averageCharWidth());
   statMainHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statMainVariable = new TInformationLabel(FPlatform.clock, statMain);
   statMainVariable->setObjectName("statMainVariable");
@@ -323,6 +357,7 @@ void TfrmMain::CreateStatusBars() {
   statMainDateTime->SetValueOnly(true);
   statMainDateTime->SetDateTimeFormat(&DateTimeLabelText);
   statMainDateTime->SetInfoType(TLMDInfoType::itCurrentDateTime);
+  statMainDateTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   mainRow->addWidget(statMainHint, 1);
   mainRow->addWidget(statMainVariable);
   mainRow->addWidget(statMainDateTime);
@@ -396,12 +431,16 @@ void TfrmMain::FormActivate(QObject*) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PrinterDefinition->SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
   PrinterDefinition->SetUseWinDefaults({});
-  if (const auto& error = PrinterDefinition->PrinterError()) {
-    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
-    SetTextColour(statMainInfoMessage, kPurple);
-  }
+  if (PrinterDefinition->PrinterError()) ShowPrinterError();
   PageSettings(this);
   QApplication::restoreOverrideCursor();
+}
+
+// No printers, no print server, or no default printer and none picked yet.
+void TfrmMain::ShowPrinterError() {
+  if (const auto& error = PrinterDefinition->PrinterError())
+    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
+  SetTextColour(statMainInfoMessage, kPurple);
 }
 
 void TfrmMain::actOpenAccept(QObject*) { AppendFiles(actOpen->Files()); }
@@ -417,15 +456,24 @@ void TfrmMain::AppendFiles(const QStringList& files) {
   }
 }
 
+// The list would select the next entry in place of the one removed; nothing
+// stays selected, so a second click deletes nothing more.
 void TfrmMain::actDelEntryExecute(QObject*) {
   const QList<QListWidgetItem*> selected = listFiles->selectedItems();
-  if (!selected.isEmpty()) delete listFiles->takeItem(listFiles->row(selected.first()));
+  if (selected.isEmpty()) return;
+  delete listFiles->takeItem(listFiles->row(selected.first()));
+  listFiles->selectionModel()->clear();
 }
 
 void TfrmMain::actClearListExecute(QObject*) { listFiles->clear(); }
 
+// A list with no printer chosen says why.
 void TfrmMain::PrinterDefinitionPrinterChange(QObject*) {
   FPrinterIndex = PrinterDefinition->currentIndex();
+  if (FPrinterIndex < 0) {
+    ShowPrinterError();
+    return;
+  }
   ShowInfoMessage(QStringLiteral("  Printing on ") + PrinterDefinition->PrinterName() +
                   QStringLiteral(" printer #") + QString::number(FPrinterIndex));
   FollowPreview();
@@ -480,7 +528,7 @@ void TfrmMain::actPrintExecute(QObject*) {
 // One listing of the print run; the label names the file while it prints.
 void TfrmMain::PrintEntry(const QString& path) {
   RaiseWithoutPrinter();
-  statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
+  statMainInfoMessage2->SetCaption(kPrintingLead + FileNamePart(path));
   try {
     PrintFile(path, FormOptions());
   } catch (...) {
@@ -579,9 +627,7 @@ void TfrmMain::statMainVariableClick(QObject*) {
   statMainVariable->show();
 }
 
-void TfrmMain::DisplayHint(QObject*) {
-  statMainHint->setText(GetLongHint(FApplicationHint->Hint()));
-}
+void TfrmMain::DisplayHint(QObject*) { statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint())); }
 
 QString TfrmMain::FileNamePart(const QString& path) {
   const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -606,6 +652,14 @@ QString TfrmMain::MoreHelpText() {
       QStringLiteral("selected real printer.)"),
   }
       .join(QStringLiteral("\r\n"));
+}
+
+// The window's context menu, wherever no control has one of its own: it
+// shows or hides the toolbar, so a hidden toolbar can always come back.
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createPopupMenu());
+  menu->exec(event->globalPos());
+  event->accept();
 }
 
 // The first showing activates the form; the later activations are called

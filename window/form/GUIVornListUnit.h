@@ -127,6 +127,7 @@ class TfrmMain : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreateActions();
@@ -137,6 +138,7 @@ class TfrmMain : public QMainWindow {
   void WireHandlers();
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
+  void ShowPrinterError();
   ListingOptions FormOptions() const;
   PreviewSettings CurrentPreviewSettings() const;
   void FollowPreview();
