@@ -11,18 +11,24 @@ namespace vorn {
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
+constexpr unsigned char kEndOfText = 0x1A;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
-bool IsShiftOrEscape(unsigned char byte) { return byte == kEscape || (byte & 0xFE) == 0x0E; }
+bool EndsPlainAscii(unsigned char byte) {
+  return byte == kEscape || byte == kEndOfText || (byte & 0xFE) == 0x0E;
+}
 
 #ifdef __SSE2__
 // The bytes of block that end a run of plain ASCII, as their high bits.
 __m128i PlainAsciiStops(__m128i block) {
   const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+  const __m128i endOfText = _mm_set1_epi8(static_cast<char>(kEndOfText));
   const __m128i shiftIn = _mm_set1_epi8(0x0F);
   const __m128i one = _mm_set1_epi8(1);
   const __m128i shift = _mm_cmpeq_epi8(_mm_or_si128(block, one), shiftIn);  // SO or SI
-  return _mm_or_si128(block, _mm_or_si128(_mm_cmpeq_epi8(block, escape), shift));
+  const __m128i escapeOrEnd =
+      _mm_or_si128(_mm_cmpeq_epi8(block, escape), _mm_cmpeq_epi8(block, endOfText));
+  return _mm_or_si128(block, _mm_or_si128(escapeOrEnd, shift));
 }
 #endif
 
@@ -47,7 +53,7 @@ const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* 
     p += 16;
   }
 #endif
-  while (p != end && *p < 0x80 && !IsShiftOrEscape(*p)) ++p;
+  while (p != end && *p < 0x80 && !EndsPlainAscii(*p)) ++p;
   return p;
 }
 
@@ -76,7 +82,7 @@ class Utf8Decoder final : public CharacterDecoder {
           out.PutAscii(p, plainEnd);
           p = plainEnd;
         } else {
-          out.Put(*p++);  // ESC, SO or SI
+          out.Put(*p++);  // ESC, SO, SI or the end of text
         }
         continue;
       }

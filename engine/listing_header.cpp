@@ -54,12 +54,6 @@ std::string WithTransparentControls(const std::string& line, std::size_t begin,
   return sent;
 }
 
-std::string LocaleName(const char* format, const std::tm& when) {
-  char name[128];
-  std::size_t length = std::strftime(name, sizeof name, format, &when);
-  return std::string(name, length);
-}
-
 }  // namespace
 
 std::string ShortenPath(const std::string& path) {
@@ -81,7 +75,8 @@ std::string ShortenPath(const std::string& path) {
   return head + kEllipsis + tail;
 }
 
-std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
+std::string FormatListingDate(ListingVariant variant, const std::tm& when,
+                              const DateNames& names) {
   int hour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   const char* marker = when.tm_hour < 12 ? "AM" : "PM";
   const DatePattern& pattern = ConventionsOf(variant).date;
@@ -89,8 +84,8 @@ std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
   std::snprintf(clock, sizeof clock,
                 pattern.twoDigitHour ? ", %04d%s%02d:%02d %s" : ", %04d%s%d:%02d %s",
                 when.tm_year + 1900, pattern.beforeTime, hour12, when.tm_min, marker);
-  return pattern.lead + LocaleName("%A", when) + ", " + LocaleName("%B", when) + " " +
-         std::to_string(when.tm_mday) + clock;
+  return pattern.lead + names.weekday + ", " + names.month + " " + std::to_string(when.tm_mday) +
+         clock;
 }
 
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
@@ -118,6 +113,7 @@ HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
   header.pathBegin = kFileLabel.size();
   header.pathEnd = kFileLabel.size() + shown.size();
   InsertAt(header.text, date, position);
+  header.dateBegin = static_cast<std::size_t>(position - 1);
   header.dateEnd = position + dateLength - 1;
   return header;
 }
@@ -132,8 +128,12 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
-  // The label and the date stand after the path, which keeps its bytes.
-  return WithTransparentControls(pageHeader, header.pathBegin, header.pathEnd);
+  // The label follows the date, and the date the path: the date's range
+  // first, so that the path's stays where it is. The date's names come from
+  // the locale and, mapped to a symbol set, may hold control codes too.
+  const std::string dateSent =
+      WithTransparentControls(pageHeader, header.dateBegin, static_cast<std::size_t>(header.dateEnd));
+  return WithTransparentControls(dateSent, header.pathBegin, header.pathEnd);
 }
 
 std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {

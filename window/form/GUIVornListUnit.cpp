@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -16,8 +17,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "engine/formatter.h"
+#include "engine/text_encoding.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
@@ -231,6 +234,7 @@ void TfrmMain::CreateOptionPanel() {
   spinBarHeight->setValue(2);
   RxLabel1 = Place(new QLabel(QStringLiteral("Lines High")), pnlBottom, 446, 59, 80, 14);
   for (QCheckBox* marked : {ckLandscape, ckPrintBars}) SetMarkColour(marked, kPurple);
+  CreateEncodingChoice();
 
   const QList<std::pair<QWidget*, const char*>> names = {
       {RxLabel1, "RxLabel1"},         {RxLabel2, "RxLabel2"},   {RxLabel3, "RxLabel3"},
@@ -268,6 +272,20 @@ void TfrmMain::CreateOptionGroups() {
   GroupBox4 = group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
   ckibm = radio(GroupBox4, "ckibm", "IBM", 8, true);
   cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
+}
+
+// How the files' text is read: as bytes by default, as it always was.
+void TfrmMain::CreateEncodingChoice() {
+  lblTextEncoding = Place(new QLabel(QStringLiteral("Text encoding")), pnlBottom, 292, 104, 100, 14);
+  lblTextEncoding->setObjectName("lblTextEncoding");
+  cbTextEncoding = Place(new QComboBox, pnlBottom, 292, 120, 100, 21);
+  cbTextEncoding->setObjectName("cbTextEncoding");
+  cbTextEncoding->addItems({QStringLiteral("As bytes"), QStringLiteral("UTF-8"),
+                            QStringLiteral("Latin-1"), QStringLiteral("Automatic")});
+  cbTextEncoding->setStatusTip(
+      QStringLiteral("Text Encoding|Select how files are read: as bytes, UTF-8, Latin-1, or "
+                     "UTF-8 where a file is all UTF-8"));
+  lblTextEncoding->setStatusTip(cbTextEncoding->statusTip());
 }
 
 // statMainInfo above statMain: build and printer text at the left, the
@@ -448,11 +466,20 @@ ListingOptions TfrmMain::FormOptions() const {
   options.LinesPerInch = FLinesPerInch;
   options.BarHeight = spinBarHeight->value();
   options.PrintBars = ckPrintBars->isChecked();
+  // In the order of the choice's items.
+  const std::optional<EncodingChoice> encodings[] = {
+      std::nullopt,
+      EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}},
+      EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},
+      EncodingChoice{true, {}},
+  };
+  options.Encoding = encodings[cbTextEncoding->currentIndex()];
   return options;
 }
 
 // Every checked entry in list order, one listing each; the first failure
-// ends the run. The label names the file while it prints.
+// ends the run. The label names the file while it prints, and after the run
+// how many characters of the files could not be printed, if any.
 void TfrmMain::actPrintExecute(QObject*) {
   if (listFiles->count() == 0) {
     ShowMessage(this, QStringLiteral("No files to print!?!"));
@@ -460,6 +487,7 @@ void TfrmMain::actPrintExecute(QObject*) {
     return;
   }
   const int count = listFiles->count();
+  ListingReport lost;
   for (int i = 0; i < count; ++i) {
     const QListWidgetItem* entry = listFiles->item(i);
     if (entry->checkState() != Qt::Checked) continue;
@@ -467,13 +495,18 @@ void TfrmMain::actPrintExecute(QObject*) {
     const QString path = entry->text();
     statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
     try {
-      PrintFile(path, FormOptions());
+      const ListingReport report = PrintFile(path, FormOptions());
+      lost.unprintable += report.unprintable;
+      lost.symbolSet = report.symbolSet;
     } catch (...) {
       statMainInfoMessage2->SetCaption(QString());
       throw;
     }
     statMainInfoMessage2->SetCaption(QString());
   }
+  if (lost.unprintable > 0)
+    statMainInfoMessage2->SetCaption(
+        QString::fromStdString(UnprintableCharactersLine(lost.unprintable, lost.symbolSet)));
 }
 
 // Without a printer the chooser's error is the run's error.
@@ -482,10 +515,10 @@ void TfrmMain::RaiseWithoutPrinter() const {
   if (const auto& error = PrinterDefinition->PrinterError()) throw VornError(*error);
 }
 
-void TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
+ListingReport TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
   ListingOptions options = formOptions;
   PageLayout layout = FLayout;
-  VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
+  return VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
                   ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
                                   FPlatform.files});
 }

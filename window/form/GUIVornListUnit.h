@@ -11,6 +11,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,7 @@ class QToolBar;
 
 namespace vorn {
 
+struct ListingReport;
 class TAboutDialog;
 class TApplicationHint;
 class TFileOpen;
@@ -74,6 +76,8 @@ class TfrmMain : public QMainWindow {
   QCheckBox* ckLineNumbers;
   QCheckBox* ckPrintBars;
   QSpinBox* spinBarHeight;
+  QLabel* lblTextEncoding;
+  QComboBox* cbTextEncoding;  // As bytes, UTF-8, Latin-1, Automatic
 
   // The status bars.
   QFrame* statMainInfo;
@@ -126,12 +130,13 @@ class TfrmMain : public QMainWindow {
   void CreateFileList();
   void CreateOptionPanel();
   void CreateOptionGroups();
+  void CreateEncodingChoice();
   void CreateStatusBars();
   void WireHandlers();
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
   ListingOptions FormOptions() const;
-  void PrintFile(const QString& path, const ListingOptions& options);
+  ListingReport PrintFile(const QString& path, const ListingOptions& options);
   void RaiseWithoutPrinter() const;
 
   FormPlatform FPlatform;
