@@ -36,10 +36,16 @@ __m128i PlainAsciiStops(__m128i block) {
 
 const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* end) {
 #ifdef __SSE2__
-  // Sixty-four bytes a step while no block stops the run, then sixteen.
+  // Sixteen bytes first: between the words of other scripts the runs are
+  // short. Then sixty-four a step while no block stops the run, then sixteen.
   const auto load = [](const unsigned char* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   };
+  if (end - p >= 16) {
+    const int stops = _mm_movemask_epi8(PlainAsciiStops(load(p)));
+    if (stops != 0) return p + __builtin_ctz(static_cast<unsigned>(stops));
+    p += 16;
+  }
   while (end - p >= 64) {
     const __m128i stops =
         _mm_or_si128(_mm_or_si128(PlainAsciiStops(load(p)), PlainAsciiStops(load(p + 16))),

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "engine/transparent_data.h"
 
@@ -38,19 +40,25 @@ bool IsControlByte(char c) {
   return byte < 32 || byte == 127;
 }
 
-// The line with each control byte in [begin, end) sent as transparent data.
-std::string WithTransparentControls(const std::string& line, std::size_t begin,
-                                    std::size_t end) {
-  std::string sent = line.substr(0, begin);
-  for (std::size_t i = begin; i < end; ++i) {
-    if (IsControlByte(line[i])) {
-      const TransparentByte piece = MakeTransparentByte(line[i]);
+// The line with each control byte in the ranges (in order, apart) sent as
+// transparent data; the rest copied in runs.
+std::string WithTransparentControls(const std::string& line,
+                                    std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+  std::string sent;
+  sent.reserve(line.size() + 2 * sizeof(TransparentByte));
+  auto copied = line.begin();
+  for (const auto& [begin, end] : ranges) {
+    const auto rangeEnd = line.begin() + static_cast<std::ptrdiff_t>(end);
+    for (auto control = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(begin), rangeEnd,
+                                     IsControlByte);
+         control != rangeEnd; control = std::find_if(control + 1, rangeEnd, IsControlByte)) {
+      sent.append(copied, control);
+      const TransparentByte piece = MakeTransparentByte(*control);
       sent.append(piece.data(), piece.size());
-    } else {
-      sent += line[i];
+      copied = control + 1;
     }
   }
-  sent.append(line, end);
+  sent.append(copied, line.end());
   return sent;
 }
 
@@ -128,12 +136,12 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
-  // The label follows the date, and the date the path: the date's range
-  // first, so that the path's stays where it is. The date's names come from
-  // the locale and, mapped to a symbol set, may hold control codes too.
-  const std::string dateSent =
-      WithTransparentControls(pageHeader, header.dateBegin, static_cast<std::size_t>(header.dateEnd));
-  return WithTransparentControls(dateSent, header.pathBegin, header.pathEnd);
+  // The label stands after the date, the date after the path. The date's
+  // names come from the locale and, mapped to a symbol set, may hold control
+  // codes too.
+  return WithTransparentControls(
+      pageHeader, {{header.pathBegin, header.pathEnd},
+                   {header.dateBegin, static_cast<std::size_t>(header.dateEnd)}});
 }
 
 std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {
