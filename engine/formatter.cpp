@@ -378,9 +378,10 @@ ListingReport PrintListing(const std::string& path, ListingOptions& options, Pag
     if (encoding) {
       auto text = std::make_unique<EncodedFileReader>(std::move(reader), *encoding,
                                                       report.symbolSet);
-      SendText<kCodeKinds>(*text, options, layout, std::move(header));
-      report.unprintable = text->Unprintable();
+      EncodedFileReader& codes = *text;
       reader = std::move(text);
+      SendText<kCodeKinds>(codes, options, layout, std::move(header));
+      report.unprintable = codes.Unprintable();
     } else {
       SendText<kByteKinds>(*reader, options, layout, std::move(header));
     }

@@ -1,7 +1,8 @@
 // Text read in an encoding: each character's code in PC-8 and Roman-8, plain
-// forms, "?" and its count, combining marks, transparent codes, invalid
-// UTF-8, reads cut anywhere, auto's test, other encodings, encoding names,
-// the header's strings, and a wrapped line of the formatter.
+// forms, "?" and its count (which ends with the text), combining marks,
+// transparent codes, invalid UTF-8, reads cut anywhere, auto's test, other
+// encodings, encoding names, the header's strings, and listings: the header
+// with a non-ASCII path and a German date, a wrapped line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
