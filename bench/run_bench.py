@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Times VornPrint against the Linux peers that make listings.
 
-Runs whole processes, alternating the commands run by run, and prints one
-table: median wall time, throughput, peak resident memory (from
-/usr/bin/time -v) and each peer's time divided by VornPrint's. Then the
+Runs whole processes, alternating the commands run by run (text read as
+bytes and as UTF-8 among them), and prints one table: median wall time,
+throughput, peak resident memory (from /usr/bin/time -v) and each peer's
+time divided by VornPrint's. Then the
 memory check (1 GB against 50 KB input), the end-to-end path to a CUPS queue
 of the test print server against `lp -o raw` of the same listing, the
 micro-benchmarks and the formatter's instructions per input byte under
@@ -103,6 +104,10 @@ def generate_inputs(tools, data, sizes):
     return inputs
 
 
+UTF8_ASCII = "VornPrint /enc:utf-8, the same ASCII text"
+UTF8_NON_ASCII = "VornPrint /enc:utf-8, mostly non-ASCII text"
+
+
 def listing_commands(vornprint, inputs, out):
     main = inputs["text50"]
     size = main.stat().st_size
@@ -115,6 +120,8 @@ def listing_commands(vornprint, inputs, out):
         v("VornPrint /land"),
         v("VornPrint /6dpi"),
         v("VornPrint CR LF input", src=inputs["crlf50"]),
+        v(UTF8_ASCII, "/enc:utf-8"),
+        v(UTF8_NON_ASCII, "/enc:utf-8", src=inputs["utf8text50"]),
         Subject("VornPrint replacing its last listing",
                 [vornprint, f"/f:{main}", f"/o:{out / 'kept.pcl'}"], None, input_bytes=size),
         Subject("enscript --line-numbers --fancy-header --highlight-bars",
@@ -231,7 +238,7 @@ def main():
     runs = 1 if args.tiny else args.runs
     big = 200_000 if args.tiny else 50 * MB
     huge = 2 * MB if args.tiny else 1000 * MB
-    sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]),
+    sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]), "utf8text50": (big, ["utf8"]),
              "small": (50_000, []), "huge": (huge, [])}
     try:
         inputs = generate_inputs(tools, data, sizes)
@@ -270,9 +277,15 @@ def main():
             print(f"\nFormatter instructions per input byte (callgrind): {per_byte:.1f}")
 
         by_name = {s.name.split()[0]: s for s in subjects}
+        named = {s.name: s for s in subjects}
+        non_ascii = named[UTF8_NON_ASCII]
         checks = [
             ("at least 10x faster than enscript", by_name["enscript"].median / base >= 10),
             ("at least 1.5x faster than pr -n", by_name["pr"].median / base >= 1.5),
+            ("/enc:utf-8 on ASCII text within 20 % of the byte path",
+             named[UTF8_ASCII].median / base <= 1.2),
+            ("/enc:utf-8 on mostly non-ASCII text at 100 MB/s or more",
+             non_ascii.input_bytes / non_ascii.median >= 100 * MB),
             ("1 GB peak within 1 MB of 50 KB peak", memory["huge"] - memory["small"] <= 1024),
             ("print to file under 8 MB peak", subjects[0].peak_kb < 8 * 1024),
         ]

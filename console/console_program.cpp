@@ -7,6 +7,7 @@
 #include "console/choose_file_name.h"
 #include "console/choose_printer.h"
 #include "console/console_lines.h"
+#include "console/encoding_switch.h"
 #include "console/error_report.h"
 #include "console/list_printers.h"
 #include "console/output_file.h"
@@ -73,9 +74,12 @@ void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext
   context.out.flush();
   NoPrinters noPrinters;
   const PrinterList& printers = outputFile ? noPrinters : context.printers();
-  VornListProcess(path, options, layout,
-                  ListingPlatform{printers, context.printerSpooler, context.clock, context.files},
-                  ListingDestination{outputFile});
+  const ListingReport report =
+      VornListProcess(path, options, layout,
+                      ListingPlatform{printers, context.printerSpooler, context.clock, context.files},
+                      ListingDestination{outputFile});
+  if (report.unprintable > 0)
+    WriteLine(context.out, UnprintableCharactersLine(report.unprintable, report.symbolSet));
 }
 
 int MainSequence(const Parameters& parameters, ConsoleContext& context) {
@@ -95,6 +99,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
     return 0;
   }
   ApplyOptionSwitches(parameters, options);
+  options.Encoding = EncodingSwitch(parameters);
   AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
 
   const std::string fileName = ChooseFileName(parameters, context.out, context.in);

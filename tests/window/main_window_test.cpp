@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "tests/window/form_rig.h"
 #include "tests/window/qt_printers.h"
@@ -742,6 +744,73 @@ TEST(MainForm, WithoutADefaultPrinterTheUserPicksOne) {
   EXPECT_EQ(form.PrinterDefinition->currentIndex(), 2);
   EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Wide Plotter printer #2");
   EXPECT_EQ(form.PrinterIndex(), 2);
+}
+
+// The Text encoding choice reaches the engine: each listing is the model's
+// with the encoding the choice names, and after the run the status label
+// counts the characters of all the files that printed as "?".
+TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatWasLost) {
+  {
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    ASSERT_EQ(form.cbTextEncoding->count(), 4);
+    EXPECT_EQ(form.cbTextEncoding->currentText(), "As bytes");
+    EXPECT_EQ(form.lblTextEncoding->text(), "Text encoding");
+    EXPECT_TRUE(form.cbTextEncoding->statusTip().startsWith("Text Encoding|"));
+  }
+  const EncodingChoice utf8{false, {TextEncoding::Kind::Utf8, {}}};
+  struct Case {
+    const char* choice;
+    bool ibm;
+    std::optional<EncodingChoice> encoding;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"As bytes", true, std::nullopt, ""},
+      {"UTF-8", true, utf8, "2 characters could not be printed in the PC-8 symbol set"},
+      {"UTF-8", false, utf8, "2 characters could not be printed in the Roman-8 symbol set"},
+      // Read as Latin-1, the second byte of each of the last three
+      // characters is a C1 control.
+      {"Latin-1", true, EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},
+       "3 characters could not be printed in the PC-8 symbol set"},
+      {"Automatic", true, EncodingChoice{true, {}},
+       "2 characters could not be printed in the PC-8 symbol set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.choice) + (c.ibm ? "" : ", No IBM"));
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.files.files["/src/grüße.txt"].bytes = "Gr\u00fc\u00dfe \u20ac \u65e5\r\n";
+    rig.Add({"/src/grüße.txt"});
+    form.cbTextEncoding->setCurrentText(c.choice);
+    if (!c.ibm) form.cknoibm->click();
+    form.actPrint->trigger();
+    ASSERT_TRUE(rig.answerer.boxes.empty()) << rig.answerer.boxes[0].text.toStdString();
+    ListingOptions expected;
+    expected.Variant = ListingVariant::Window;
+    expected.PrinterIndex = 1;
+    expected.IbmSymbolSet = c.ibm;
+    expected.Encoding = c.encoding;
+    EXPECT_EQ(rig.spooler.Bytes(), rig.ExpectedListing("/src/grüße.txt", expected));
+    EXPECT_EQ(form.statMainInfoMessage2->text(), c.label);
+  }
+
+  // Two files: the count of the whole run.
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.files.files["/a.txt"].bytes = "\u20ac\n";
+  rig.files.files["/b.txt"].bytes = "ok\n";
+  rig.files.files["/c.txt"].bytes = "\u65e5\u672c\n";
+  rig.Add({"/a.txt", "/b.txt", "/c.txt"});
+  form.cbTextEncoding->setCurrentText("UTF-8");
+  form.actPrint->trigger();
+  EXPECT_EQ(rig.spooler.completedDocuments, 3);
+  EXPECT_EQ(form.statMainInfoMessage2->text(),
+            "3 characters could not be printed in the PC-8 symbol set");
+  // A run without losses says nothing.
+  form.cbTextEncoding->setCurrentText("As bytes");
+  form.actPrint->trigger();
+  EXPECT_EQ(form.statMainInfoMessage2->text(), "");
 }
 
 }  // namespace

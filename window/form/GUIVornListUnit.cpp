@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -20,8 +21,10 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "engine/formatter.h"
+#include "engine/text_encoding.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
@@ -263,6 +266,7 @@ void TfrmMain::CreateOptionPanel() {
   spinBarHeight->setValue(2);
   RxLabel1 = Place(new QLabel(QStringLiteral("Lines High")), pnlBottom, 446, 59, 80, 14);
   for (QCheckBox* marked : {ckLandscape, ckPrintBars}) SetMarkColour(marked, kPurple);
+  CreateEncodingChoice();
 
   const QList<std::pair<QWidget*, const char*>> names = {
       {RxLabel1, "RxLabel1"},         {RxLabel2, "RxLabel2"},   {RxLabel3, "RxLabel3"},
@@ -302,6 +306,20 @@ void TfrmMain::CreateOptionGroups() {
   GroupBox4 = group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
   ckibm = radio(GroupBox4, "ckibm", "IBM", 8, true);
   cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
+}
+
+// How the files' text is read: as bytes by default, as it always was.
+void TfrmMain::CreateEncodingChoice() {
+  lblTextEncoding = Place(new QLabel(QStringLiteral("Text encoding")), pnlBottom, 400, 82, 100, 14);
+  lblTextEncoding->setObjectName("lblTextEncoding");
+  cbTextEncoding = Place(new QComboBox, pnlBottom, 400, 98, 100, 21);
+  cbTextEncoding->setObjectName("cbTextEncoding");
+  cbTextEncoding->addItems({QStringLiteral("As bytes"), QStringLiteral("UTF-8"),
+                            QStringLiteral("Latin-1"), QStringLiteral("Automatic")});
+  cbTextEncoding->setStatusTip(
+      QStringLiteral("Text Encoding|Select how files are read: as bytes, UTF-8, Latin-1, or "
+                     "UTF-8 where a file is all UTF-8"));
+  lblTextEncoding->setStatusTip(cbTextEncoding->statusTip());
 }
 
 // statMainInfo above statMain: build and printer text at the left, the
@@ -387,6 +405,7 @@ void TfrmMain::WireHandlers() {
     connect(box, &QCheckBox::toggled, this, [this, box] { PageSettings(box); });
   connect(ckPrintBars, &QCheckBox::toggled, this, [this] { ckPrintBarsClick(ckPrintBars); });
   connect(spinBarHeight, &QSpinBox::valueChanged, this, [this] { PageSettings(spinBarHeight); });
+  connect(cbTextEncoding, &QComboBox::currentIndexChanged, this, &TfrmMain::FollowPreview);
   connect(dlgAbout, &TAboutDialog::OnCustomClick, this, &TfrmMain::dlgAboutCustomClick);
   connect(statMainVariable, &TInformationLabel::OnClick, this, &TfrmMain::statMainVariableClick);
   connect(statMainHint, &TSimpleLabel::OnClick, this, &TfrmMain::statMainVariableClick);
@@ -506,11 +525,20 @@ ListingOptions TfrmMain::FormOptions() const {
   options.LinesPerInch = FLinesPerInch;
   options.BarHeight = spinBarHeight->value();
   options.PrintBars = ckPrintBars->isChecked();
+  // In the order of the choice's items.
+  const std::optional<EncodingChoice> encodings[] = {
+      std::nullopt,
+      EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}},
+      EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},
+      EncodingChoice{true, {}},
+  };
+  options.Encoding = encodings[cbTextEncoding->currentIndex()];
   return options;
 }
 
 // Every checked entry in list order, one listing each; the first failure
-// ends the run.
+// ends the run. The label names the file while it prints, and after the run
+// how many characters of the files could not be printed, if any.
 void TfrmMain::actPrintExecute(QObject*) {
   if (listFiles->count() == 0) {
     ShowMessage(this, QStringLiteral("No files to print!?!"));
@@ -518,24 +546,37 @@ void TfrmMain::actPrintExecute(QObject*) {
     return;
   }
   const int count = listFiles->count();
+  ListingReport lost;
   for (int i = 0; i < count; ++i) {
     const QListWidgetItem* entry = listFiles->item(i);
     if (entry->checkState() != Qt::Checked) continue;
-    PrintEntry(entry->text());
+    const ListingReport report = PrintEntry(entry->text());
+    lost.unprintable += report.unprintable;
+    lost.symbolSet = report.symbolSet;
   }
+  ShowUnprintable(lost);
+}
+
+// After a run, the count of characters that printed as "?", if any.
+void TfrmMain::ShowUnprintable(const ListingReport& lost) {
+  if (lost.unprintable > 0)
+    statMainInfoMessage2->SetCaption(
+        QString::fromStdString(UnprintableCharactersLine(lost.unprintable, lost.symbolSet)));
 }
 
 // One listing of the print run; the label names the file while it prints.
-void TfrmMain::PrintEntry(const QString& path) {
+ListingReport TfrmMain::PrintEntry(const QString& path) {
   RaiseWithoutPrinter();
   statMainInfoMessage2->SetCaption(kPrintingLead + FileNamePart(path));
+  ListingReport report;
   try {
-    PrintFile(path, FormOptions());
+    report = PrintFile(path, FormOptions());
   } catch (...) {
     statMainInfoMessage2->SetCaption(QString());
     throw;
   }
   statMainInfoMessage2->SetCaption(QString());
+  return report;
 }
 
 void TfrmMain::actPreviewExecute(QObject*) {
@@ -575,7 +616,7 @@ void TfrmMain::FollowPreview() {
 // The print run's path for the one file, with the form's options, which
 // the preview follows.
 void TfrmMain::PrintPreviewed(const QString& path) {
-  HandleExceptions(frmPreview, [&] { PrintEntry(path); });
+  HandleExceptions(frmPreview, [&] { ShowUnprintable(PrintEntry(path)); });
 }
 
 // Without a printer the chooser's error is the run's error.
@@ -584,10 +625,10 @@ void TfrmMain::RaiseWithoutPrinter() const {
   if (const auto& error = PrinterDefinition->PrinterError()) throw VornError(*error);
 }
 
-void TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
+ListingReport TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
   ListingOptions options = formOptions;
   PageLayout layout = FLayout;
-  VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
+  return VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
                   ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
                                   FPlatform.files});
 }

@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -22,6 +23,7 @@ class QToolBar;
 
 namespace vorn {
 
+struct ListingReport;
 class TAboutDialog;
 class TApplicationHint;
 class TFileOpen;
@@ -77,6 +79,8 @@ class TfrmMain : public QMainWindow {
   QCheckBox* ckLineNumbers;
   QCheckBox* ckPrintBars;
   QSpinBox* spinBarHeight;
+  QLabel* lblTextEncoding;
+  QComboBox* cbTextEncoding;  // As bytes, UTF-8, Latin-1, Automatic
 
   // The status bars.
   QFrame* statMainInfo;
@@ -134,6 +138,7 @@ class TfrmMain : public QMainWindow {
   void CreateFileList();
   void CreateOptionPanel();
   void CreateOptionGroups();
+  void CreateEncodingChoice();
   void CreateStatusBars();
   void WireHandlers();
   void AppendFiles(const QStringList& files);
@@ -142,9 +147,10 @@ class TfrmMain : public QMainWindow {
   ListingOptions FormOptions() const;
   PreviewSettings CurrentPreviewSettings() const;
   void FollowPreview();
-  void PrintEntry(const QString& path);
+  ListingReport PrintEntry(const QString& path);
   void PrintPreviewed(const QString& path);
-  void PrintFile(const QString& path, const ListingOptions& options);
+  ListingReport PrintFile(const QString& path, const ListingOptions& options);
+  void ShowUnprintable(const ListingReport& lost);
   void RaiseWithoutPrinter() const;
 
   FormPlatform FPlatform;
