@@ -1,9 +1,10 @@
 // Writes a deterministic source-like text for the benchmarks: indented lines
 // of mixed length built from program words, some longer than the widest page
 // row, tabs, and now and then a form feed. The same seed always gives the
-// same bytes, on every machine.
+// same bytes, on every machine. With utf8 the words are mostly not ASCII
+// (German, French, Greek, Cyrillic, box drawing, quotes, CJK), in UTF-8.
 //
-//   make_input SIZE_BYTES OUTPUT [crlf]
+//   make_input SIZE_BYTES OUTPUT [crlf|utf8]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,10 @@ constexpr std::string_view kWords[] = {
     "value",  "count",  "buffer", "i",    "0",     "0x1F",        "\"text\"", "std::string",
     "//",     "note:",  "TODO",   "size", "n",     "printf(...)", ";",     "&&"};
 
+constexpr std::string_view kNonAsciiWords[] = {
+    "Übergrößenträger", "äöüß", "ÄÖÜ", "élève", "Ça", "ôté", "garçon", "naïve", "αβγδεζ",
+    "Привет", "────┼────", "╔═══╗", "║", "日本語", "“quoted”", "–", "=", "x", "(", ")"};
+
 // Target line lengths: mostly short, some past 176 columns (the widest row).
 constexpr std::size_t kLengths[] = {0, 8, 20, 32, 40, 48, 60, 72, 80, 100, 140, 190, 300};
 
@@ -39,11 +44,12 @@ constexpr std::size_t kLengths[] = {0, 8, 20, 32, 40, 48, 60, 72, 80, 100, 140, 
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_input SIZE_BYTES OUTPUT [crlf]\n");
+    std::fprintf(stderr, "usage: make_input SIZE_BYTES OUTPUT [crlf|utf8]\n");
     return 2;
   }
   const std::uint64_t size = std::strtoull(argv[1], nullptr, 10);
   const bool crlf = argc > 3 && std::strcmp(argv[3], "crlf") == 0;
+  const bool utf8 = argc > 3 && std::strcmp(argv[3], "utf8") == 0;
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) {
     std::perror(argv[2]);
@@ -64,7 +70,8 @@ int main(int argc, char** argv) {
       const std::size_t length = kLengths[random.Below(std::size(kLengths))];
       std::size_t line = 0;
       while (line < length) {
-        std::string_view word = kWords[random.Below(std::size(kWords))];
+        std::string_view word = utf8 ? kNonAsciiWords[random.Below(std::size(kNonAsciiWords))]
+                                     : kWords[random.Below(std::size(kWords))];
         block += word;
         block += random.Below(16) == 0 ? '\t' : ' ';
         line += word.size() + 1;

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Times VornPrint against the Linux peers that make listings.
 
-Runs whole processes, alternating the commands run by run, and prints one
-table: median wall time, throughput, peak resident memory (from
-/usr/bin/time -v) and each peer's time divided by VornPrint's. Then the
-same for PDF output (VornPrint against enscript piped into ps2pdf), the
-memory checks (1 GB against 50 KB input, as PCL and as PDF, with the PDF's
-pages and the memory each page adds), the end-to-end path to a CUPS queue
+Runs whole processes, alternating the commands run by run (text read as
+bytes and as UTF-8 among them), and prints one table: median wall time,
+throughput, peak resident memory (from /usr/bin/time -v) and each peer's
+time divided by VornPrint's. Then the same for PDF output (VornPrint against
+enscript piped into ps2pdf), the memory checks (1 GB against 50 KB input, as
+PCL and as PDF, with the PDF's pages and the memory each page adds), the
+end-to-end path to a CUPS queue
 of the test print server against `lp -o raw` of the same listing, the
 micro-benchmarks and the formatter's instructions per input byte under
 callgrind, and whether each target holds.
@@ -105,6 +106,10 @@ def generate_inputs(tools, data, sizes):
     return inputs
 
 
+UTF8_ASCII = "VornPrint /enc:utf-8, the same ASCII text"
+UTF8_NON_ASCII = "VornPrint /enc:utf-8, mostly non-ASCII text"
+
+
 def listing_commands(vornprint, inputs, out):
     main = inputs["text50"]
     size = main.stat().st_size
@@ -117,6 +122,8 @@ def listing_commands(vornprint, inputs, out):
         v("VornPrint /land"),
         v("VornPrint /6dpi"),
         v("VornPrint CR LF input", src=inputs["crlf50"]),
+        v(UTF8_ASCII, "/enc:utf-8"),
+        v(UTF8_NON_ASCII, "/enc:utf-8", src=inputs["utf8text50"]),
         Subject("VornPrint replacing its last listing",
                 [vornprint, f"/f:{main}", f"/o:{out / 'kept.pcl'}"], None, input_bytes=size),
         Subject("enscript --line-numbers --fancy-header --highlight-bars",
@@ -252,7 +259,8 @@ def main():
     big = 200_000 if args.tiny else 50 * MB
     huge = 2 * MB if args.tiny else 1000 * MB
     medium = 200_000 if args.tiny else 5 * MB
-    sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]), "text5": (medium, []),
+    sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]), "utf8text50": (big, ["utf8"]),
+             "text5": (medium, []),
              "small": (50_000, []), "huge": (huge, [])}
     try:
         inputs = generate_inputs(tools, data, sizes)
@@ -316,6 +324,8 @@ def main():
             print(f"\nFormatter instructions per input byte (callgrind): {per_byte:.1f}")
 
         by_name = {s.name.split()[0]: s for s in subjects}
+        named = {s.name: s for s in subjects}
+        non_ascii = named[UTF8_NON_ASCII]
         checks = [
             ("at least 10x faster than enscript", by_name["enscript"].median / base >= 10),
             ("PDF at least 4x faster than enscript | ps2pdf",
@@ -323,6 +333,10 @@ def main():
             ("PDF of 1 GB under 64 MB peak", pdf_memory["huge"] < 64 * 1024),
             ("PDF memory grows at most 100 bytes per page", per_page <= 100),
             ("at least 1.5x faster than pr -n", by_name["pr"].median / base >= 1.5),
+            ("/enc:utf-8 on ASCII text within 20 % of the byte path",
+             named[UTF8_ASCII].median / base <= 1.2),
+            ("/enc:utf-8 on mostly non-ASCII text at 100 MB/s or more",
+             non_ascii.input_bytes / non_ascii.median >= 100 * MB),
             ("1 GB peak within 1 MB of 50 KB peak", memory["huge"] - memory["small"] <= 1024),
             ("print to file under 8 MB peak", subjects[0].peak_kb < 8 * 1024),
         ]

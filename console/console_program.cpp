@@ -7,6 +7,7 @@
 #include "console/choose_file_name.h"
 #include "console/choose_printer.h"
 #include "console/console_lines.h"
+#include "console/encoding_switch.h"
 #include "console/error_report.h"
 #include "console/list_printers.h"
 #include "console/output_file.h"
@@ -74,10 +75,13 @@ void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext
   context.out.flush();
   NoPrinters noPrinters;
   const PrinterList& printers = outputFile ? noPrinters : context.printers();
-  VornListProcess(path, options, layout,
-                  ListingPlatform{printers, context.printerSpooler, context.clock, context.files,
-                                  context.pdfConverter},
-                  ListingDestination{outputFile, format});
+  const ListingReport report =
+      VornListProcess(path, options, layout,
+                      ListingPlatform{printers, context.printerSpooler, context.clock, context.files,
+                                      context.pdfConverter},
+                      ListingDestination{outputFile, format});
+  if (report.unprintable > 0)
+    WriteLine(context.out, UnprintableCharactersLine(report.unprintable, report.symbolSet));
 }
 
 int MainSequence(const Parameters& parameters, ConsoleContext& context) {
@@ -98,6 +102,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
   }
   ApplyOptionSwitches(parameters, options);
   const DocumentFormat format = ChooseDocumentFormat(parameters, outputFile);
+  options.Encoding = EncodingSwitch(parameters);
   AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
 
   const std::string fileName = ChooseFileName(parameters, context.out, context.in);

@@ -11,18 +11,24 @@ namespace vorn {
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
+constexpr unsigned char kEndOfText = 0x1A;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
-bool IsShiftOrEscape(unsigned char byte) { return byte == kEscape || (byte & 0xFE) == 0x0E; }
+bool EndsPlainAscii(unsigned char byte) {
+  return byte == kEscape || byte == kEndOfText || (byte & 0xFE) == 0x0E;
+}
 
 #ifdef __SSE2__
 // The bytes of block that end a run of plain ASCII, as their high bits.
 __m128i PlainAsciiStops(__m128i block) {
   const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+  const __m128i endOfText = _mm_set1_epi8(static_cast<char>(kEndOfText));
   const __m128i shiftIn = _mm_set1_epi8(0x0F);
   const __m128i one = _mm_set1_epi8(1);
   const __m128i shift = _mm_cmpeq_epi8(_mm_or_si128(block, one), shiftIn);  // SO or SI
-  return _mm_or_si128(block, _mm_or_si128(_mm_cmpeq_epi8(block, escape), shift));
+  const __m128i escapeOrEnd =
+      _mm_or_si128(_mm_cmpeq_epi8(block, escape), _mm_cmpeq_epi8(block, endOfText));
+  return _mm_or_si128(block, _mm_or_si128(escapeOrEnd, shift));
 }
 #endif
 
@@ -30,10 +36,16 @@ __m128i PlainAsciiStops(__m128i block) {
 
 const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* end) {
 #ifdef __SSE2__
-  // Sixty-four bytes a step while no block stops the run, then sixteen.
+  // Sixteen bytes first: between the words of other scripts the runs are
+  // short. Then sixty-four a step while no block stops the run, then sixteen.
   const auto load = [](const unsigned char* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   };
+  if (end - p >= 16) {
+    const int stops = _mm_movemask_epi8(PlainAsciiStops(load(p)));
+    if (stops != 0) return p + __builtin_ctz(static_cast<unsigned>(stops));
+    p += 16;
+  }
   while (end - p >= 64) {
     const __m128i stops =
         _mm_or_si128(_mm_or_si128(PlainAsciiStops(load(p)), PlainAsciiStops(load(p + 16))),
@@ -47,7 +59,7 @@ const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* 
     p += 16;
   }
 #endif
-  while (p != end && *p < 0x80 && !IsShiftOrEscape(*p)) ++p;
+  while (p != end && *p < 0x80 && !EndsPlainAscii(*p)) ++p;
   return p;
 }
 
@@ -76,7 +88,7 @@ class Utf8Decoder final : public CharacterDecoder {
           out.PutAscii(p, plainEnd);
           p = plainEnd;
         } else {
-          out.Put(*p++);  // ESC, SO or SI
+          out.Put(*p++);  // ESC, SO, SI or the end of text
         }
         continue;
       }

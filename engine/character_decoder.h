@@ -34,7 +34,8 @@ class CharacterDecoder {
 };
 
 // Where the run of ASCII bytes from p on ends that go on as they are: all
-// but ESC, SO and SI. Sixteen bytes at a time where the processor allows.
+// but ESC, SO, SI and the end of text (26), which the writer must see.
+// Sixteen bytes at a time where the processor allows.
 const unsigned char* PlainAsciiEnd(const unsigned char* p, const unsigned char* end);
 
 std::unique_ptr<CharacterDecoder> MakeCharacterDecoder(const TextEncoding& encoding,

@@ -55,7 +55,7 @@ class CodeWriter {
   }
 
   // Writes [begin, end), ASCII printable characters and controls other than
-  // ESC, SO and SI: each is its own code in both sets.
+  // ESC, SO, SI and the end of text (26): each is its own code in both sets.
   void PutAscii(const unsigned char* begin, const unsigned char* end) {
     // Between words of other scripts the runs are short: a library call
     // would cost more than the copy.
@@ -85,11 +85,13 @@ class CodeWriter {
   void CloseLast() { last_.start = nullptr; }
 
   std::size_t Room() const { return static_cast<std::size_t>(limit_ - out_); }
-  // How many characters printed as "?".
-  std::uint64_t Unprintable() const { return unprintable_; }
+  // How many characters printed as "?", up to the first end of text (26):
+  // a listing ends there, and what a decoder wrote after it never prints.
+  std::uint64_t Unprintable() const { return ended_ ? unprintableAtEnd_ : unprintable_; }
 
  private:
   static constexpr char32_t kReplacementCharacter = 0xFFFD;
+  static constexpr char32_t kEndOfText = 0x1A;
   static constexpr std::size_t kShortRun = 16;
 
   void PutSpecial(char32_t c, CharacterEntry entry) {
@@ -104,6 +106,10 @@ class CodeWriter {
         Put(*composed);
       }
       return;
+    }
+    if (c == kEndOfText && !ended_) {
+      ended_ = true;
+      unprintableAtEnd_ = unprintable_;
     }
     last_ = {(entry & kNoBase) ? nullptr : out_, c};
     if (entry & kUnprintable) ++unprintable_;
@@ -123,6 +129,8 @@ class CodeWriter {
   char* limit_ = nullptr;
   Last last_;
   std::uint64_t unprintable_ = 0;
+  bool ended_ = false;
+  std::uint64_t unprintableAtEnd_ = 0;
 };
 
 }  // namespace vorn

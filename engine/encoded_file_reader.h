@@ -35,9 +35,10 @@ class EncodedFileReader final : public FileReader {
 
   void Close() noexcept override { bytes_->Close(); }
 
-  // How many characters of the text so far printed as "?": characters that
-  // neither the set nor a plain form has, byte sequences that are no
-  // character, combining marks with no character to join.
+  // How many characters of the text so far printed as "?", up to its end
+  // (26): characters that neither the set nor a plain form has, byte
+  // sequences that are no character, combining marks with no character to
+  // join.
   std::uint64_t Unprintable() const { return writer_.Unprintable(); }
 
   // The most bytes of the file decoded for one refill.

@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/bar_macro.h"
+#include "engine/encoded_file_reader.h"
 #include "engine/file_spooler.h"
 #include "engine/listing_header.h"
 #include "engine/transparent_data.h"
@@ -44,10 +45,14 @@ enum ByteKind : std::uint8_t {
   kFormFeed,
   kTab,
   kPrinterControl,
+  kMarkedCode,
 };
 
-constexpr std::array<ByteKind, 257> MakeByteKinds() {
-  std::array<ByteKind, 257> kinds{};
+using ByteKinds = std::array<ByteKind, 257>;
+
+// The file's bytes as they are.
+constexpr ByteKinds MakeByteKinds() {
+  ByteKinds kinds{};
   kinds[0] = kEnd;
   kinds[kEndOfFile + 1] = kEnd;
   kinds['\r' + 1] = kCarriageReturn;
@@ -61,14 +66,37 @@ constexpr std::array<ByteKind, 257> MakeByteKinds() {
   kinds[kShiftIn + 1] = kPrinterControl;
   return kinds;
 }
-constexpr std::array<ByteKind, 257> kByteKinds = MakeByteKinds();
 
-ByteKind KindOf(int c) { return kByteKinds[static_cast<std::size_t>(c + 1)]; }
+// A text read in an encoding, as the codes an EncodedFileReader yields: ESC
+// marks the next code as one to send as transparent data (the text's own
+// ESC, SO and SI among them).
+constexpr ByteKinds MakeCodeKinds() {
+  ByteKinds kinds = MakeByteKinds();
+  kinds[static_cast<unsigned char>(kTransparentMark) + 1] = kMarkedCode;
+  return kinds;
+}
+
+constexpr ByteKinds kByteKinds = MakeByteKinds();
+constexpr ByteKinds kCodeKinds = MakeCodeKinds();
+
+// TextRunLength takes a byte above 31 for text without a lookup.
+constexpr bool OnlyControlsEndText(const ByteKinds& kinds) {
+  for (int byte = 32; byte < 256; ++byte)
+    if (kinds[static_cast<std::size_t>(byte + 1)] != kText) return false;
+  return true;
+}
+static_assert(OnlyControlsEndText(kByteKinds) && OnlyControlsEndText(kCodeKinds));
+
+template <const ByteKinds& kKinds>
+ByteKind KindOf(int c) {
+  return kKinds[static_cast<std::size_t>(c + 1)];
+}
 
 // The length of the run of text bytes at the start of [p, p + size).
 // Sixteen bytes at a time where the processor allows: a block without a
 // control byte (value 31 or less) is all text; a control byte in it is
 // looked up, since most of them (NUL, backspace) are text as well.
+template <const ByteKinds& kKinds>
 std::size_t TextRunLength(const char* p, std::size_t size) {
   std::size_t i = 0;
 #ifdef __SSE2__
@@ -82,11 +110,11 @@ std::size_t TextRunLength(const char* p, std::size_t size) {
       continue;
     }
     i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    if (KindOf(static_cast<unsigned char>(p[i])) != kText) return i;
+    if (KindOf<kKinds>(static_cast<unsigned char>(p[i])) != kText) return i;
     ++i;
   }
 #endif
-  while (i < size && KindOf(static_cast<unsigned char>(p[i])) == kText) ++i;
+  while (i < size && KindOf<kKinds>(static_cast<unsigned char>(p[i])) == kText) ++i;
   return i;
 }
 
@@ -100,9 +128,12 @@ bool ResendsBars(const ListingOptions& options) {
   return ConventionsOf(options.Variant).resendsBars && options.PrintBars;
 }
 
-// The running state of one listing. The character loop keeps the counters
-// of the current line in locals: the bytes it writes go through char
-// pointers, which would otherwise make the compiler reload every field.
+// The running state of one listing, over a reader whose values kKinds
+// tells apart: the file's bytes, or an encoded text's codes. The character
+// loop keeps the counters of the current line in locals: the bytes it writes
+// go through char pointers, which would otherwise make the compiler reload
+// every field.
+template <const ByteKinds& kKinds>
 class ListingState {
  public:
   ListingState(const ListingOptions& options, const PageLayout& layout, HeaderLine header)
@@ -117,7 +148,7 @@ class ListingState {
     std::int64_t sourceColumn = 0;  // text columns of the source line so far
     int c = reader.Get();
     for (;;) {
-      const ByteKind kind = KindOf(c);
+      const ByteKind kind = KindOf<kKinds>(c);
       // Text is nearly every byte: a branch the processor predicts, ahead of
       // the switch's jump table, which it does not.
       if (kind == kText) [[likely]] {
@@ -136,6 +167,11 @@ class ListingState {
           }
           c = reader.Get();
           continue;
+        case kMarkedCode:
+          // The code after the mark: a character the set prints at a control
+          // code, or the text's own ESC, SO or SI.
+          c = reader.Get();
+          [[fallthrough]];
         case kPrinterControl: {
           // Sent as transparent data: the printer prints it, one column wide.
           const TransparentByte piece = MakeTransparentByte(static_cast<char>(c));
@@ -166,7 +202,7 @@ class ListingState {
       }
       // A line has ended: its successor's prefix goes out only when a byte
       // follows, so none trails the file's last line end.
-      if (KindOf(c) == kEnd) return;
+      if (KindOf<kKinds>(c) == kEnd) return;
       SendPendingPrefix();
       column = kStartColumn;
       sourceColumn = 0;
@@ -195,7 +231,7 @@ class ListingState {
       const auto fit = std::min({static_cast<std::size_t>(reader.AheadEnd() - in),
                                  static_cast<std::size_t>(spooler.FreeEnd() - out),
                                  static_cast<std::size_t>(columns - column)});
-      const std::size_t run = TextRunLength(in, fit);
+      const std::size_t run = TextRunLength<kKinds>(in, fit);
       if (run != 0) {
         std::memcpy(out, in, run);
         spooler.Commit(out + run);
@@ -206,7 +242,7 @@ class ListingState {
       column += sent;
       if (column == columns) [[unlikely]] column = Wrap();
       c = reader.Get();
-    } while (KindOf(c) == kText);
+    } while (KindOf<kKinds>(c) == kText);
     columnOut = column;
     sourceColumnOut = sourceColumn;
     return c;
@@ -287,21 +323,68 @@ class ListingState {
   std::int32_t pageLine_ = 0;
 };
 
-void PrintListing(const std::string& path, ListingOptions& options, PageLayout& layout,
-                  const ListingPlatform& platform, Spooler& spooler,
-                  const std::string& printerName) {
+// The encoding the text is read in, if any. auto reads the whole file
+// first: UTF-8 when all of it is, else the bytes as they are.
+std::optional<TextEncoding> ResolveEncoding(const std::optional<EncodingChoice>& choice,
+                                            const std::string& path, FileOpener& files) {
+  if (!choice) return std::nullopt;
+  if (!choice->automatic) return choice->encoding;
+  const std::unique_ptr<FileReader> reader = files.Open(path);
+  const bool utf8 = ReadsAsUtf8(*reader);
+  reader->Close();
+  if (!utf8) return std::nullopt;
+  return TextEncoding{TextEncoding::Kind::Utf8, {}};
+}
+
+// The header of the listing. With an encoding, the path (file names are
+// UTF-8) and the date are mapped to the symbol set like the text, one byte
+// per character, so that the header's columns count characters.
+HeaderLine ComposeHeader(const std::string& path, const std::optional<TextEncoding>& encoding,
+                         const ListingOptions& options, const PageLayout& layout,
+                         const Clock& clock) {
+  const std::tm now = clock.Now();
+  const DateNames names = clock.NamesOf(now);
+  const std::string date = FormatListingDate(options.Variant, now, names);
+  if (!encoding) return ComposeHeaderLine(path, date, layout.Columns, options.Landscape);
+  const SymbolSet set = SymbolSetOf(options);
+  return ComposeHeaderLine(MapText(path, TextEncoding{TextEncoding::Kind::Utf8, {}}, set).codes,
+                           MapText(date, names.encoding, set).codes, layout.Columns,
+                           options.Landscape);
+}
+
+template <const ByteKinds& kKinds>
+void SendText(FileReader& reader, const ListingOptions& options, const PageLayout& layout,
+              HeaderLine header) {
+  ListingState<kKinds> state(options, layout, std::move(header));
+  state.NextPageLabel();
+  state.NextLineNumber();
+  state.Print(reader);
+}
+
+ListingReport PrintListing(const std::string& path, ListingOptions& options, PageLayout& layout,
+                           const ListingPlatform& platform, Spooler& spooler,
+                           const std::string& printerName) {
+  const std::optional<TextEncoding> encoding =
+      ResolveEncoding(options.Encoding, path, platform.files);
+  ListingReport report;
+  report.symbolSet = SymbolSetOf(options);
   std::unique_ptr<FileReader> reader;
   try {
     UPrnRaw::StartJob(spooler, printerName, kDocumentName);
     SendPreamble(options, layout);
-    const std::string date = FormatListingDate(options.Variant, platform.clock.Now());
-    ListingState state(options, layout,
-                       ComposeHeaderLine(path, date, layout.Columns, options.Landscape));
+    HeaderLine header = ComposeHeader(path, encoding, options, layout, platform.clock);
     if (options.PrintBars) ShadeIt(options, layout);
-    state.NextPageLabel();
-    state.NextLineNumber();
     reader = platform.files.Open(path);
-    state.Print(*reader);
+    if (encoding) {
+      auto text = std::make_unique<EncodedFileReader>(std::move(reader), *encoding,
+                                                      report.symbolSet);
+      EncodedFileReader& codes = *text;
+      reader = std::move(text);
+      SendText<kCodeKinds>(codes, options, layout, std::move(header));
+      report.unprintable = codes.Unprintable();
+    } else {
+      SendText<kByteKinds>(*reader, options, layout, std::move(header));
+    }
     reader->Close();
     if (ResendsBars(options)) ShadeIt(options, layout);
     UPrnRaw::EndPage();
@@ -313,22 +396,23 @@ void PrintListing(const std::string& path, ListingOptions& options, PageLayout& 
     UPrnRaw::AbandonJob();
     throw;
   }
+  return report;
 }
 
 }  // namespace
 
-void VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
-                     const ListingPlatform& platform, const ListingDestination& destination) {
+ListingReport VornListProcess(const std::string& path, ListingOptions& options,
+                              PageLayout& layout, const ListingPlatform& platform,
+                              const ListingDestination& destination) {
   DeriveLayout(options, layout);
   if (destination.outputFile) {
     FileSpooler fileSpooler;
     fileSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
-    PrintListing(path, options, layout, platform, fileSpooler, *destination.outputFile);
-    return;
+    return PrintListing(path, options, layout, platform, fileSpooler, *destination.outputFile);
   }
   std::string printerName = platform.printers.Name(options.PrinterIndex);
   platform.printerSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
-  PrintListing(path, options, layout, platform, platform.printerSpooler, printerName);
+  return PrintListing(path, options, layout, platform, platform.printerSpooler, printerName);
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 // headers, line numbers, wrapped long lines and the bar overlay.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,10 +35,20 @@ struct ListingDestination {
 
 inline constexpr const char* kDocumentName = "VornPrint Job";
 
+// What a listing could not print: the characters of a text read in an
+// encoding that became "?" in the listing's symbol set, up to the text's end.
+struct ListingReport {
+  std::uint64_t unprintable = 0;
+  SymbolSet symbolSet = SymbolSet::Pc8;
+};
+
 // Prints the file at path as one listing. layout must hold the three fields
-// of the layout table; the rest is derived here. On failure the file is
-// closed and the job abandoned before the exception passes on unchanged.
-void VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
+// of the layout table; the rest is derived here. With an encoding the text
+// is read as characters, and the header's path (as UTF-8) and date are
+// mapped to the symbol set alike; auto reads the whole file before the job
+// starts. On failure the file is closed and the job abandoned before the
+// exception passes on unchanged.
+ListingReport VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
                      const ListingPlatform& platform,
                      const ListingDestination& destination = {});
 

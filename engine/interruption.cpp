@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <array>
+#include <atomic>
 #include <type_traits>
 
 namespace vorn {
@@ -11,8 +12,10 @@ namespace {
 
 constexpr std::array<int, 4> kInterruptingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Non-zero while a print job is open.
-volatile std::sig_atomic_t holding = 0;
+// The print jobs open now, on any thread. Read in the signal handler, so
+// it must be lock-free.
+std::atomic<int> holding{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Ends the program by signal as if it had never been handled: the default
 // action, delivered as soon as the signal is no longer blocked. Only
@@ -30,11 +33,15 @@ void EndBySignal(int signal) {
 }
 
 void OnInterruptingSignal(int signal) {
-  if (holding == 0) {
+  if (holding.load() == 0) {
     EndBySignal(signal);
     return;
   }
   if (detail::recordedSignal == 0) detail::recordedSignal = signal;
+  // The last job, released on another thread meanwhile, may have looked
+  // for a signal before this one was recorded.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (holding.load() == 0) EndBySignal(detail::recordedSignal);
 }
 
 }  // namespace
@@ -68,11 +75,13 @@ int* InterruptionCancelFlag() {
   return const_cast<int*>(&detail::recordedSignal);
 }
 
-void HoldInterruption() { holding = 1; }
+void HoldInterruption() { ++holding; }
 
 void ReleaseInterruption() noexcept {
-  holding = 0;
-  // A signal that comes from here on ends the program in the handler.
+  // A signal that comes after the last release ends the program in the
+  // handler; one recorded before ends it here.
+  if (--holding != 0) return;
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   if (const int signal = detail::recordedSignal; signal != 0) EndBySignal(signal);
 }
 

@@ -55,8 +55,9 @@ int* InterruptionCancelFlag();
 
 // StartJob calls HoldInterruption before it creates anything; every way out
 // of the job (EndJob, AbandonJob, a StartJob that fails) calls
-// ReleaseInterruption after its clean-up. A signal recorded meanwhile ends
-// the program there, by that signal.
+// ReleaseInterruption after its clean-up. Jobs on several threads hold it
+// together: a signal recorded meanwhile ends the program when the last of
+// them is released, by that signal.
 void HoldInterruption();
 void ReleaseInterruption() noexcept;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "engine/transparent_data.h"
 
@@ -38,26 +40,26 @@ bool IsControlByte(char c) {
   return byte < 32 || byte == 127;
 }
 
-// The line with each control byte in [begin, end) sent as transparent data.
-std::string WithTransparentControls(const std::string& line, std::size_t begin,
-                                    std::size_t end) {
-  std::string sent = line.substr(0, begin);
-  for (std::size_t i = begin; i < end; ++i) {
-    if (IsControlByte(line[i])) {
-      const TransparentByte piece = MakeTransparentByte(line[i]);
+// The line with each control byte in the ranges (in order, apart) sent as
+// transparent data; the rest copied in runs.
+std::string WithTransparentControls(const std::string& line,
+                                    std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+  std::string sent;
+  sent.reserve(line.size() + 2 * sizeof(TransparentByte));
+  auto copied = line.begin();
+  for (const auto& [begin, end] : ranges) {
+    const auto rangeEnd = line.begin() + static_cast<std::ptrdiff_t>(end);
+    for (auto control = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(begin), rangeEnd,
+                                     IsControlByte);
+         control != rangeEnd; control = std::find_if(control + 1, rangeEnd, IsControlByte)) {
+      sent.append(copied, control);
+      const TransparentByte piece = MakeTransparentByte(*control);
       sent.append(piece.data(), piece.size());
-    } else {
-      sent += line[i];
+      copied = control + 1;
     }
   }
-  sent.append(line, end);
+  sent.append(copied, line.end());
   return sent;
-}
-
-std::string LocaleName(const char* format, const std::tm& when) {
-  char name[128];
-  std::size_t length = std::strftime(name, sizeof name, format, &when);
-  return std::string(name, length);
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ std::string ShortenPath(const std::string& path) {
   return head + kEllipsis + tail;
 }
 
-std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
+std::string FormatListingDate(ListingVariant variant, const std::tm& when,
+                              const DateNames& names) {
   int hour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   const char* marker = when.tm_hour < 12 ? "AM" : "PM";
   const DatePattern& pattern = ConventionsOf(variant).date;
@@ -89,8 +92,8 @@ std::string FormatListingDate(ListingVariant variant, const std::tm& when) {
   std::snprintf(clock, sizeof clock,
                 pattern.twoDigitHour ? ", %04d%s%02d:%02d %s" : ", %04d%s%d:%02d %s",
                 when.tm_year + 1900, pattern.beforeTime, hour12, when.tm_min, marker);
-  return pattern.lead + LocaleName("%A", when) + ", " + LocaleName("%B", when) + " " +
-         std::to_string(when.tm_mday) + clock;
+  return pattern.lead + names.weekday + ", " + names.month + " " + std::to_string(when.tm_mday) +
+         clock;
 }
 
 HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
@@ -118,6 +121,7 @@ HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
   header.pathBegin = kFileLabel.size();
   header.pathEnd = kFileLabel.size() + shown.size();
   InsertAt(header.text, date, position);
+  header.dateBegin = static_cast<std::size_t>(position - 1);
   header.dateEnd = position + dateLength - 1;
   return header;
 }
@@ -132,8 +136,12 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
   position = std::max(position, header.dateEnd + 2);
   std::string pageHeader = header.text;
   InsertAt(pageHeader, label, position);
-  // The label and the date stand after the path, which keeps its bytes.
-  return WithTransparentControls(pageHeader, header.pathBegin, header.pathEnd);
+  // The label stands after the date, the date after the path. The date's
+  // names come from the locale and, mapped to a symbol set, may hold control
+  // codes too.
+  return WithTransparentControls(
+      pageHeader, {{header.pathBegin, header.pathEnd},
+                   {header.dateBegin, static_cast<std::size_t>(header.dateEnd)}});
 }
 
 std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/listing_options.h"
 
 namespace vorn {
@@ -14,15 +15,18 @@ namespace vorn {
 // bytes, else a 28-byte form with "..." before the last path component.
 std::string ShortenPath(const std::string& path);
 
-// The date and time in the variant's pattern, with the locale's weekday and
-// month names.
-std::string FormatListingDate(ListingVariant variant, const std::tm& when);
+// The date and time in the variant's pattern, with the weekday and month
+// names given.
+std::string FormatListingDate(ListingVariant variant, const std::tm& when,
+                              const DateNames& names);
 
 // The header text of one listing, composed once; each page inserts its label.
 struct HeaderLine {
   // One byte per column, the path's bytes as they are.
   std::string text;
-  // 1-based column of the date's last byte.
+  // The date occupies the bytes [dateBegin, dateEnd) of text: dateEnd is
+  // also the 1-based column of its last byte.
+  std::size_t dateBegin = 0;
   std::int64_t dateEnd = 0;
   // The path shown occupies the bytes [pathBegin, pathEnd) of text.
   std::size_t pathBegin = 0;
@@ -39,8 +43,8 @@ HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
 
 // The header of page pageNumber as it is sent: the label "Page N" ends in
 // the last column (portrait) or the one before it (landscape), and each
-// control byte of the path (below 32, and 127) goes out as transparent data,
-// still one column wide.
+// control byte of the path and of the date (below 32, and 127) goes out as
+// transparent data, still one column wide.
 std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
                               std::int32_t columns, bool landscape);
 

@@ -54,6 +54,10 @@ const VariantConventions& ConventionsOf(ListingVariant variant) {
   return variant == ListingVariant::Window ? kWindowConventions : kConsoleConventions;
 }
 
+SymbolSet SymbolSetOf(const ListingOptions& options) {
+  return options.IbmSymbolSet ? SymbolSet::Pc8 : SymbolSet::Roman8;
+}
+
 void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout) {
   const TableRow& row = compressed ? (landscape ? kCompressedLandscape : kCompressedPortrait)
                                    : (landscape ? kFullLandscape : kFullPortrait);

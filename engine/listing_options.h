@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "engine/symbol_sets.h"
+#include "engine/text_encoding.h"
 
 namespace vorn {
 
@@ -50,7 +54,14 @@ struct ListingOptions {
   bool Color = false;
   // False: no bar macro at all, in none of its sendings.
   bool PrintBars = true;
+  // The encoding the text is read in, each character printed as the symbol
+  // set's code for it; none: the file's bytes as they are.
+  std::optional<EncodingChoice> Encoding;
 };
+
+// The symbol set the listing selects: PC-8 with the IBM set, else the
+// printer's usual default, Roman-8 (the console then sends no set at all).
+SymbolSet SymbolSetOf(const ListingOptions& options);
 
 struct PageLayout {
   std::int32_t Columns = 0;

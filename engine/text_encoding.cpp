@@ -118,7 +118,8 @@ MappedText MapText(std::string_view text, const TextEncoding& encoding, SymbolSe
 }
 
 std::string UnprintableCharactersLine(std::uint64_t count, SymbolSet set) {
-  return std::to_string(count) + " characters could not be printed in the " +
+  return std::to_string(count) + (count == 1 ? " character" : " characters") +
+         " could not be printed in the " +
          (set == SymbolSet::Pc8 ? "PC-8" : "Roman-8") + " symbol set";
 }
 

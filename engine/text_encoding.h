@@ -62,12 +62,13 @@ TextEncoding DateNamesEncoding();
 // as transparent print data.
 struct MappedText {
   std::string codes;
-  std::uint64_t unprintable = 0;  // characters that became "?"
+  std::uint64_t unprintable = 0;  // characters that became "?", before a 26
 };
 MappedText MapText(std::string_view text, const TextEncoding& encoding, SymbolSet set);
 
-// "N characters could not be printed in the PC-8 symbol set" (or Roman-8),
-// the line both programs show after a listing that lost characters.
+// "N characters could not be printed in the PC-8 symbol set" (or Roman-8;
+// "1 character" for one), the line both programs show after a listing that
+// lost characters.
 std::string UnprintableCharactersLine(std::uint64_t count, SymbolSet set);
 
 }  // namespace vorn

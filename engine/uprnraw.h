@@ -1,9 +1,11 @@
-// UPrnRaw: one raw print job at a time, process-wide.
+// UPrnRaw: one raw print job at a time on each thread.
 //
 // The whole state of the unit is PrinterHandle: the spooler whose printer is
-// open, or none. StartJob sets it, EndJob and AbandonJob clear it. While a
-// job is open, an interrupting signal waits until the job is cleaned up
-// (interruption.h).
+// open, or none. StartJob sets it, EndJob and AbandonJob clear it. Each
+// thread has a handle of its own, so a listing made on another thread (the
+// window program's preview) runs beside a print run and neither sees the
+// other's job. While a job is open, an interrupting signal waits until the
+// job is cleaned up (interruption.h).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +16,8 @@
 namespace vorn::UPrnRaw {
 
 namespace detail {
-// The open printer's spooler; null while no job is open.
-inline Spooler* printerHandle = nullptr;
+// The open printer's spooler on this thread; null while no job is open.
+inline thread_local Spooler* printerHandle = nullptr;
 [[noreturn]] void RaiseNoJob();
 }  // namespace detail
 

@@ -116,25 +116,27 @@ void PclInterpreter::Text(const unsigned char* bytes, std::size_t count) {
   }
   const SymbolSet set = state_.fonts[state_.activeFont].symbolSet;
   const double hmi = state_.hmi;
-  const double right = static_cast<double>(state_.page.width) + kTolerance;
   double x = state_.cursor.x;
   if (sink_ == nullptr) {
     // Only the cursor matters while pages are just being found.
-    for (std::size_t i = 0; i < count && x + hmi <= right; ++i)
+    for (std::size_t i = 0; i < count && StartsOnPage(x); ++i)
       if (PrintableAsText(set, bytes[i])) {
         x += hmi;
         state_.pageMarked = true;
       }
-    state_.cursor.x = x;
+    state_.cursor.x = StopAtEdge(x);
     return;
   }
   const CharacterTable& table = TableOf(set);
   const double left = static_cast<double>(state_.page.left);
   const std::size_t runIndex = OpenRun();
   const bool room = page_.characters.size() + count <= kMaxCharactersPerPage;
-  // A character that would cross the right margin is discarded (end-of-line
-  // wrap is off by default), and the cursor stays: so are all after it.
-  for (std::size_t i = 0; i < count && x + hmi <= right; ++i) {
+  // With end-of-line wrap off (the default) a character is printed when it
+  // starts left of the right margin, the logical page's edge, even where it
+  // reaches past it; from the edge on characters are discarded and the
+  // cursor stays there (HP's printers, and GhostPCL, do so; a listing's
+  // first row of a wrapped line ends just past the edge).
+  for (std::size_t i = 0; i < count && StartsOnPage(x); ++i) {
     const unsigned char code = bytes[i];
     if (!PrintableAsText(set, code)) continue;
     const char32_t character = table[code];
@@ -143,20 +145,28 @@ void PclInterpreter::Text(const unsigned char* bytes, std::size_t count) {
     x += hmi;
     state_.pageMarked = true;
   }
-  state_.cursor.x = x;
+  state_.cursor.x = StopAtEdge(x);
   CloseRun(runIndex);
+}
+
+bool PclInterpreter::StartsOnPage(double x) const {
+  return x < static_cast<double>(state_.page.width) - kTolerance;
+}
+
+double PclInterpreter::StopAtEdge(double x) const {
+  return std::min(x, static_cast<double>(state_.page.width));
 }
 
 void PclInterpreter::PrintCharacter(char32_t character) {
   const double x = state_.cursor.x;
-  if (x + state_.hmi > static_cast<double>(state_.page.width) + kTolerance) return;
+  if (!StartsOnPage(x)) return;
   if (sink_ != nullptr && LeavesInk(character) && page_.characters.size() < kMaxCharactersPerPage) {
     const std::size_t runIndex = OpenRun();
     page_.characters.push_back(
         {character, (static_cast<double>(state_.page.left) + x) / kUnitsPerPoint});
     CloseRun(runIndex);
   }
-  state_.cursor.x = x + state_.hmi;
+  state_.cursor.x = StopAtEdge(x + state_.hmi);
   state_.pageMarked = true;
 }
 

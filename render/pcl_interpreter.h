@@ -123,6 +123,10 @@ class PclInterpreter final : private PclEvents {
   void LineFeed();
   void FormFeed();
   void PrintCharacter(char32_t character);
+  // True when a character at x starts left of the right edge of the page.
+  bool StartsOnPage(double x) const;
+  // x, or the right edge of the page where x lies past it.
+  double StopAtEdge(double x) const;
   std::size_t OpenRun();
   void CloseRun(std::size_t runIndex);
   void FillRectangle(int pattern);

@@ -9,6 +9,7 @@
 #include "render/loaded_pdf_converter.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/cups/cups_printer_object.h"
+#include "window/cups/cups_printer_paper.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/error_box.h"
 
@@ -25,10 +26,11 @@ int main(int argc, char** argv) {
   vorn::CupsSpooler spooler;
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
+  vorn::CupsPrinterPaper paper;
   vorn::render::LoadedPdfConverter pdfConverter;
   vorn::TfrmMain frmMain({printers, spooler, clock, files, vorn::CupsPrinterObject(),
                           std::make_unique<vorn::CupsJobCounter>(),
-                          QCoreApplication::applicationFilePath(), &pdfConverter});
+                          QCoreApplication::applicationFilePath(), &paper, &pdfConverter});
   frmMain.show();
   return application.exec();
 }

@@ -118,13 +118,17 @@ bool IsDriverlessQueue(const PrintServerConnection& http, const cups_dest_t& des
   const http_status_t status =
       Cups().cupsGetFd(http.get(), DescriptionResource(dest.name).c_str(), description.Get());
   if (status == HTTP_STATUS_OK) return DescribesDriverlessQueue(ReadAll(description.Get()));
+  // Anything else leaves the queue as it was before driverless queues were
+  // known: it gets the PCL, and a server in trouble is reported with the
+  // usual messages when the job is made.
   RaiseIfServerLost(http);
-  if (status == HTTP_STATUS_ERROR)
-    RaisePrinterError(UnreachableServerMessage(Cups().cupsLastErrorString()));
   return false;
 }
 
 std::string QueueDefaultPaper(const PrintServerConnection& http, cups_dest_t& dest) {
+  const char* model =
+      Cups().cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
+  if (model == nullptr || std::strcmp(model, kRawMakeAndModel) == 0) return {};
   cups_dinfo_t* info = Cups().cupsCopyDestInfo(http.get(), &dest);
   if (info == nullptr) {
     RaiseIfServerLost(http);

@@ -29,7 +29,9 @@ bool DescribesDriverlessQueue(std::string_view ppd);
 bool IsDriverlessQueue(const PrintServerConnection& http, const cups_dest_t& dest);
 
 // The queue's default paper as an IPP media keyword ("na_letter_8.5x11in");
-// empty when it names none (a raw queue). Raises EPrinter as above.
+// empty when it names none. A raw queue has no driver and so no media of its
+// own to tell (the server makes one up): empty too, and the system's paper
+// counts. Raises EPrinter as above.
 std::string QueueDefaultPaper(const PrintServerConnection& http, cups_dest_t& dest);
 
 }  // namespace vorn

@@ -51,8 +51,9 @@ TEST(ListingDateTest, BothPatternsAroundTheClock) {
   };
   for (const auto& c : cases) {
     testing::FixedClock clock(2003, 3, 5, c.hour, c.minute);
-    EXPECT_EQ(FormatListingDate(ListingVariant::Window, clock.Now()), c.window);
-    EXPECT_EQ(FormatListingDate(ListingVariant::Console, clock.Now()), c.console);
+    const DateNames names = clock.NamesOf(clock.Now());
+    EXPECT_EQ(FormatListingDate(ListingVariant::Window, clock.Now(), names), c.window);
+    EXPECT_EQ(FormatListingDate(ListingVariant::Console, clock.Now(), names), c.console);
   }
 }
 
@@ -176,6 +177,21 @@ TEST(HeaderTest, ControlBytesOfTheNameGoOutAsTransparentDataOneColumnEach) {
               "  File: " + c.sentPath + columns.substr(filePart.size()))
         << c.sentPath;
   }
+}
+
+TEST(HeaderTest, ControlCodesOfTheDateGoOutAsTransparentData) {
+  // A date mapped to a symbol set may hold codes below 32 and 127 (PC-8
+  // prints pictures there); they are sent like the name's, one column each.
+  const std::string t = "\x1b&p1X";
+  HeaderLine header = ComposeHeaderLine("/a/\x1b.txt", "D\x01T\x7f", 80, false);
+  std::string columns(80 + 16 + 4 + 6, ' ');
+  columns.replace(0, 16, "  File: /a/\x1b.txt");
+  columns.replace(37, 4, "D\x01T\x7f");
+  columns.replace(74, 6, "Page 1");
+  EXPECT_EQ(ComposePageHeader(header, 1, 80, false), "  File: /a/" + t + "\x1b.txt" +
+                                                         columns.substr(16, 21) + "D" + t +
+                                                         "\x01T" + t + "\x7f" +
+                                                         columns.substr(41));
 }
 
 TEST(HeaderTest, DateStaysAtItsColumnUntilTheFilePartReachesIt) {

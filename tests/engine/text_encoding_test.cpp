@@ -1,7 +1,8 @@
 // Text read in an encoding: each character's code in PC-8 and Roman-8, plain
-// forms, "?" and its count, combining marks, transparent codes, invalid
-// UTF-8, reads cut anywhere, auto's test, other encodings, encoding names,
-// the header's strings, and a wrapped line of the formatter.
+// forms, "?" and its count (which ends with the text), combining marks,
+// transparent codes, invalid UTF-8, reads cut anywhere, auto's test, other
+// encodings, encoding names, the header's strings, and listings: the header
+// with a non-ASCII path and a German date, a wrapped line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/uprnraw.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
+#include "tests/support/memory_spooler.h"
 #include "tests/support/recording_spooler.h"
 
 namespace vorn {
@@ -414,47 +416,132 @@ TEST(TextEncodingTest, UnprintableCharactersLine) {
             "3 characters could not be printed in the PC-8 symbol set");
   EXPECT_EQ(UnprintableCharactersLine(12, SymbolSet::Roman8),
             "12 characters could not be printed in the Roman-8 symbol set");
+  EXPECT_EQ(UnprintableCharactersLine(1, SymbolSet::Pc8),
+            "1 character could not be printed in the PC-8 symbol set");
 }
 
-// Opens files through an EncodedFileReader, as a listing with an encoding
-// will.
-class EncodingFileOpener final : public FileOpener {
+// Wednesday, 5 March 2003, 14:07, with German names in UTF-8, whatever
+// locales the machine has.
+class GermanClock final : public Clock {
  public:
-  explicit EncodingFileOpener(FileOpener& bytes) : bytes_(bytes) {}
-  std::unique_ptr<FileReader> Open(const std::string& path) override {
-    return std::make_unique<EncodedFileReader>(bytes_.Open(path), kUtf8, SymbolSet::Pc8);
-  }
+  explicit GermanClock(std::string month) : month_(std::move(month)) {}
+  std::tm Now() const override { return testing::FixedClock(2003, 3, 5, 14, 7).when; }
+  DateNames NamesOf(const std::tm&) const override { return {"Mittwoch", month_, kUtf8}; }
 
  private:
-  FileOpener& bytes_;
+  std::string month_;
 };
 
+// With an encoding the header's path and date are mapped to the set, one
+// byte per character: the listing is the one of a twin whose path and month
+// are the set's codes, read as bytes. A path of 35 characters and more
+// bytes is shortened by characters; the date is centred by them.
+TEST(EncodedListingTest, HeaderWithANonAsciiPathAndAGermanDate) {
+  struct Case {
+    SymbolSet set;
+    std::string path, twinPath;
+    std::string twinMonth;
+  };
+  const Case cases[] = {
+      {SymbolSet::Pc8, "/home/jürgen/Übersicht.txt", "/home/j\x81rgen/\x9A" "bersicht.txt",
+       "M\x84rz"},
+      {SymbolSet::Roman8, "/home/jürgen/Übersicht.txt", "/home/j\xCFrgen/\xDB" "bersicht.txt",
+       "M\xCCrz"},
+      {SymbolSet::Pc8, "/home/jürgen/projekte/übersicht/a.txt",
+       "/home/j\x81rgen/projekte/\x81" "bersicht/a.txt", "M\x84rz"},
+      // A character PC-8 prints at a control code: transparent data.
+      {SymbolSet::Pc8, "/tmp/☺.txt", "/tmp/\x01.txt", "M\x84rz"},
+  };
+  testing::FixedPrinterList printers({"Alpha"}, 0);
+  for (const Case& c : cases) {
+    for (ListingVariant variant : {ListingVariant::Console, ListingVariant::Window}) {
+      const auto list = [&](const std::string& path, const Clock& clock,
+                            std::optional<EncodingChoice> encoding) {
+        MemoryFileOpener files;
+        files.files[path].bytes = "x\n";
+        testing::RecordingSpooler spooler;
+        ListingOptions options;
+        options.Variant = variant;
+        options.IbmSymbolSet = c.set == SymbolSet::Pc8;
+        options.Encoding = encoding;
+        PageLayout layout;
+        FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+        VornListProcess(path, options, layout, {printers, spooler, clock, files});
+        return spooler.writes;
+      };
+      const std::vector<std::string> listing =
+          list(c.path, GermanClock("März"), EncodingChoice{false, kUtf8});
+      const std::vector<std::string> twin =
+          list(c.twinPath, GermanClock(c.twinMonth), std::nullopt);
+      EXPECT_EQ(listing, twin) << c.path;
+      const auto header = std::find_if(listing.begin(), listing.end(), [](const std::string& w) {
+        return w.starts_with("  File: ");
+      });
+      ASSERT_NE(header, listing.end());
+      EXPECT_NE(header->find("Mittwoch, " + c.twinMonth + " 5, 2003"), std::string::npos)
+          << *header;
+    }
+  }
+}
+
+// A listing ends at the text's first 26: what follows never prints, so it
+// is not counted, however much of it was decoded along with the text.
+TEST(EncodedFileReaderTest, CountEndsAtTheEndOfText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t unprintable;
+  };
+  const std::string ascii(100, 'a');  // long enough to be handed on as it is
+  const Case cases[] = {
+      {"utf-8", "\u20AC\x1A\u20AC\u20AC", 1},
+      {"utf-8", "\u20AC" + ascii + "\x1A" + ascii + "\u20AC", 1},
+      {"utf-8", "\xFF\x1A\xFF\u0301", 1},
+      {"cp1252", "\x80\x1A\x80\x80", 1},
+      {"UTF-16LE", std::string("\xAC\x20\x1A\x00\xAC\x20", 6), 1},
+      // Byte 26 inside another character (Cyrillic, which PC-8 lacks) is no
+      // end.
+      {"UTF-16LE", std::string("\xAC\x20\x1A\x04\xAC\x20", 6), 3},
+  };
+  for (const Case& c : cases) {
+    const TextEncoding encoding = ParseEncodingName(c.name).encoding;
+    for (std::size_t chunk : kChunkSizes)
+      EXPECT_EQ(Encode(c.bytes, encoding, SymbolSet::Pc8, chunk).unprintable, c.unprintable)
+          << c.name << " " << c.bytes << " in chunks of " << chunk;
+  }
+}
+
 // The formatter wraps a line of two-byte characters at the same column as
-// its ASCII twin: each character is one byte of the stream.
-TEST(EncodedFileReaderTest, LineOfTwoByteCharactersWrapsAsItsAsciiTwin) {
+// its twin of one byte per character, the set's codes read as bytes: each
+// character is one column. Through a buffered spooler too (the formatter's
+// fast path).
+TEST(EncodedFileReaderTest, LineOfTwoByteCharactersWrapsAsItsOneByteTwin) {
   std::setlocale(LC_ALL, "C");
   testing::FixedPrinterList printers({"Alpha"}, 0);
   testing::FixedClock clock(2003, 3, 5, 14, 7);
-  testing::RecordingSpooler spooler;
-  const auto list = [&](FileOpener& files) {
-    spooler.Reset();
+  MemoryFileOpener files;
+  const auto list = [&](const std::string& text, std::optional<EncodingChoice> encoding,
+                        Spooler& spooler) {
+    files.files["/src/a.txt"].bytes = text;
     ListingOptions options;
+    options.Encoding = encoding;
     PageLayout layout;
     FillLayoutFromTable(options.Compressed, options.Landscape, layout);
     VornListProcess("/src/a.txt", options, layout, {printers, spooler, clock, files});
-    return spooler.Bytes();
   };
   std::string umlauts;
   for (int i = 0; i < 400; ++i) umlauts += "ü";
-  MemoryFileOpener utf8Files;
-  utf8Files.files["/src/a.txt"].bytes = umlauts + "\n";
-  EncodingFileOpener encoded(utf8Files);
-  MemoryFileOpener asciiFiles;
-  asciiFiles.files["/src/a.txt"].bytes = std::string(400, '\x81') + "\n";
-
-  const std::string listing = list(encoded);
-  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\x81'), 400);
-  EXPECT_TRUE(listing == list(asciiFiles));
+  const std::string twin(400, '\x81');
+  testing::RecordingSpooler recording;
+  list(twin + "\n", std::nullopt, recording);
+  const std::string expected = recording.Bytes();
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\x81'), 400);
+  recording.Reset();
+  list(umlauts + "\n", EncodingChoice{false, kUtf8}, recording);
+  EXPECT_TRUE(recording.Bytes() == expected);
+  testing::MemorySpooler buffered(4096);
+  list(umlauts + "\n", EncodingChoice{false, kUtf8}, buffered);
+  EXPECT_TRUE(buffered.bytes == expected);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "engine/interruption.h"
 #include "engine/uprnraw.h"
@@ -117,6 +120,28 @@ TEST_F(UPrnRawTest, AbandonJobCancelsAnOpenJobAndIsHarmlessWithout) {
   EXPECT_EQ(spooler.printerName, "Other");
 }
 
+// The window program makes a preview's listing on a thread of its own while
+// its own thread prints: each thread's job goes to its own spooler, and
+// neither is refused as a second job.
+TEST_F(UPrnRawTest, EachThreadHasAJobOfItsOwn) {
+  UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+  Write("main ");
+  RecordingSpooler other;
+  std::thread([&other] {
+    EXPECT_FALSE(UPrnRaw::JobOpen());
+    UPrnRaw::StartJob(other, "Preview", "VornPrint Job");
+    Write("other");
+    UPrnRaw::EndJob();
+  }).join();
+  EXPECT_TRUE(UPrnRaw::JobOpen());
+  Write("job");
+  UPrnRaw::EndJob();
+  EXPECT_EQ(spooler.Bytes(), "main job");
+  EXPECT_EQ(other.Bytes(), "other");
+  EXPECT_EQ(spooler.completedDocuments, 1);
+  EXPECT_EQ(other.completedDocuments, 1);
+}
+
 // A spooler during whose OpenPrinter a SIGTERM comes, as it may while a
 // print server is slow to answer. It tells on standard error what it does.
 class SignalledSpooler final : public Spooler {
@@ -181,6 +206,43 @@ TEST(UPrnRawInterruption, ASignalWaitsForTheCleanUpOnEveryWayOutOfAJob) {
          UPrnRaw::EndJob();
        },
        "cleaned up\n"},
+      {"a job still open on another thread",
+       [](SignalledSpooler& spooler) {
+         // The other job is open before the signal and released after this
+         // thread's: the end waits for it.
+         std::mutex mutex;
+         std::condition_variable changed;
+         int step = 0;
+         std::thread other([&] {
+           BlockInterruptionInThisThread();
+           RecordingSpooler recording;
+           UPrnRaw::StartJob(recording, "Preview", "VornPrint Job");
+           std::unique_lock lock(mutex);
+           step = 1;
+           changed.notify_all();
+           changed.wait(lock, [&] { return step == 2; });
+           UPrnRaw::AbandonJob();
+           std::fputs("other released\n", stderr);
+         });
+         {
+           std::unique_lock lock(mutex);
+           changed.wait(lock, [&] { return step == 1; });
+         }
+         UPrnRaw::StartJob(spooler, "Laser", "VornPrint Job");
+         try {
+           Write("x");
+         } catch (const Interrupted&) {
+           UPrnRaw::AbandonJob();
+         }
+         std::fputs("this released\n", stderr);
+         {
+           std::lock_guard lock(mutex);
+           step = 2;
+         }
+         changed.notify_all();
+         other.join();
+       },
+       "cleaned up\nthis released\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(

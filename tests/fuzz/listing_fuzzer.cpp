@@ -2,17 +2,23 @@
 // VornListProcess, the recording spooler and buffered spoolers.
 //
 // The first four bytes choose the options (only values the two programs can
-// produce), the path shown in the header and the time of day; the rest is the
-// file. Every run checks what must hold for any file:
+// produce), the path shown in the header, the time of day and how the text
+// is read: its bytes as they are; the bytes read as UTF-8, Latin-1 or by
+// auto; or the bytes made valid UTF-8 (Utf8FromBytes) and read as UTF-8 or
+// by auto. The rest is the file. Every run checks what must hold for any
+// file:
 //  - the engine's writes equal the reference model's, and so do the bytes
 //    it sends through buffered spoolers (the formatter's fast path), read in
-//    pieces of several sizes;
+//    pieces of several sizes; with an encoding, so does the count of
+//    characters printed as "?";
 //  - the preamble sets the text length to the page's LinesPerPage right after
 //    the line spacing, so that every page header prints at the top of a page
 //    on any paper;
 //  - every file byte other than CR, LF and tab, up to the first byte 26, is
 //    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
-//    the byte, in one write);
+//    the byte, in one write); with an encoding, the same for the codes of
+//    the model's characters, transparent data carrying any code below 32 and
+//    127;
 //  - nothing else after the preamble holds ESC, SO or SI, but for the bar
 //    macro that the window program sends again at a page break; in a page
 //    header every control byte is carried by transparent data, and the page
@@ -77,6 +83,21 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
   d.hour = head[2] % 24;
   d.minute = head[3] % 60;
   d.file.assign(reinterpret_cast<const char*>(data) + used, size - used);
+  using Encoding = Settings::Encoding;
+  switch (head[2] / 24 % 6) {
+    case 0: s.encoding = Encoding::Bytes; break;
+    case 1: s.encoding = Encoding::Utf8; break;
+    case 2: s.encoding = Encoding::Latin1; break;
+    case 3: s.encoding = Encoding::Automatic; break;
+    case 4:
+      s.encoding = Encoding::Utf8;
+      d.file = vorn::reference::Utf8FromBytes(d.file);
+      break;
+    default:
+      s.encoding = Encoding::Automatic;
+      d.file = vorn::reference::Utf8FromBytes(d.file);
+      break;
+  }
   return d;
 }
 
@@ -140,13 +161,23 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
     Fail("no text length of " + std::to_string(geometry.linesPerPage) +
          " lines after the line spacing");
 
-  // The file's bytes that must reach the printer, in order.
+  // The file's bytes, or with an encoding the codes of its characters, that
+  // must reach the printer, in order.
+  const bool encoded = d.settings.encoding != Settings::Encoding::Bytes;
   std::string wanted;
   long long sourceLines = 1;
-  for (char c : d.file) {
-    if (c == '\x1a') break;
-    if (c == '\r' || c == '\n' || c == '\f') ++sourceLines;
-    if (c != '\r' && c != '\n' && c != '\t') wanted += c;
+  if (encoded) {
+    for (const auto& c : vorn::reference::TextAsPrinted(d.file, d.settings).characters) {
+      const bool lineStructure = !c.transparent && (c.code == '\r' || c.code == '\n');
+      if (lineStructure || (!c.transparent && c.code == '\f')) ++sourceLines;
+      if (c.transparent || (!lineStructure && c.code != '\t')) wanted += c.code;
+    }
+  } else {
+    for (char c : d.file) {
+      if (c == '\x1a') break;
+      if (c == '\r' || c == '\n' || c == '\f') ++sourceLines;
+      if (c != '\r' && c != '\n' && c != '\t') wanted += c;
+    }
   }
   const std::size_t longest =
       static_cast<std::size_t>(geometry.columns + 1 + std::max(0, Digits(sourceLines) - 6));
@@ -172,7 +203,9 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
   for (std::size_t i = start; i < writes.size(); ++i) {
     const std::string& w = writes[i];
     if (IsTransparentData(w)) {
-      if (!CommandsThePrinter(w[5])) Fail("transparent data for a byte that needs none");
+      const auto code = static_cast<unsigned char>(w[5]);
+      if (encoded ? code >= 32 && code != 127 : !CommandsThePrinter(w[5]))
+        Fail("transparent data for a byte that needs none");
       if (found < wanted.size() && w[5] == wanted[found]) ++found;
       line += '#';  // one column
       continue;
@@ -226,6 +259,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto expected = vorn::reference::ExpectedWrites(d.file, d.settings, d.path, moment);
   std::string difference = vorn::reference::FirstDifference(writes, expected);
   if (!difference.empty()) Fail("engine and model differ: " + difference);
+  const long long unprintable = vorn::reference::TextAsPrinted(d.file, d.settings).unprintable;
+  if (harness->report.unprintable != static_cast<std::uint64_t>(unprintable))
+    Fail("the engine counted " + std::to_string(harness->report.unprintable) +
+         " characters printed as \"?\", the model " + std::to_string(unprintable));
   for (const auto& run : vorn::reference::kBufferedRuns) {
     std::string bytes;
     try {

@@ -1,10 +1,44 @@
 #include "tests/reliability/engine_harness.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "tests/support/memory_spooler.h"
 
 namespace vorn::reference {
+
+namespace {
+
+std::optional<EncodingChoice> EncodingFor(Settings::Encoding encoding) {
+  switch (encoding) {
+    case Settings::Encoding::Bytes:
+      break;
+    case Settings::Encoding::Utf8:
+      return EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}};
+    case Settings::Encoding::Latin1:
+      return EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}};
+    case Settings::Encoding::Automatic:
+      return EncodingChoice{true, {}};
+  }
+  return std::nullopt;
+}
+
+Settings::Encoding EncodingFor(const std::optional<EncodingChoice>& choice) {
+  if (!choice) return Settings::Encoding::Bytes;
+  if (choice->automatic) return Settings::Encoding::Automatic;
+  switch (choice->encoding.kind) {
+    case TextEncoding::Kind::Utf8:
+      return Settings::Encoding::Utf8;
+    case TextEncoding::Kind::Latin1:
+      return Settings::Encoding::Latin1;
+    case TextEncoding::Kind::Cp1252:
+    case TextEncoding::Kind::System:
+      break;
+  }
+  throw std::invalid_argument("the reference model reads text as bytes, UTF-8 or Latin-1 only");
+}
+
+}  // namespace
 
 ListingOptions OptionsFor(const Settings& s) {
   ListingOptions o;
@@ -18,6 +52,7 @@ ListingOptions OptionsFor(const Settings& s) {
   o.BarHeight = s.barHeight;
   o.Color = s.color;
   o.PrintBars = s.printBars;
+  o.Encoding = EncodingFor(s.encoding);
   return o;
 }
 
@@ -32,6 +67,7 @@ Settings SettingsFor(const ListingOptions& o) {
   s.barHeight = o.BarHeight;
   s.color = o.Color;
   s.printBars = o.PrintBars;
+  s.encoding = EncodingFor(o.Encoding);
   return s;
 }
 
@@ -60,7 +96,7 @@ void EngineHarness::List(const std::string& input, const Settings& settings,
   ListingOptions options = OptionsFor(settings);
   PageLayout layout;
   FillLayoutFromTable(options.Compressed, options.Landscape, layout);
-  VornListProcess(path, options, layout, {printers, spooler, clock, files});
+  report = VornListProcess(path, options, layout, {printers, spooler, clock, files});
 }
 
 std::string EngineHarness::ListBuffered(const std::string& input, const Settings& settings,

@@ -29,8 +29,8 @@ class EngineHarness {
  public:
   EngineHarness();
 
-  // Lists input as the file at path; the spooler keeps the writes. Errors
-  // pass through.
+  // Lists input as the file at path; the spooler keeps the writes, report
+  // what the listing reported. Errors pass through.
   void List(const std::string& input, const Settings& settings, const std::string& path,
             const Moment& moment);
 
@@ -49,6 +49,7 @@ class EngineHarness {
   testing::RecordingSpooler spooler;
   testing::FixedClock clock{2003, 3, 5, 14, 7};
   testing::MemoryFileOpener files;
+  ListingReport report;
 };
 
 // Buffer and read sizes for ListBuffered: large and small buffers, whole

@@ -53,11 +53,22 @@ std::string SmallListing() {
   return text;
 }
 
-class FailureInjection : public ::testing::TestWithParam<bool> {
+// The program's conventions and how the text is read; read as UTF-8 the
+// text ends in characters of several bytes, which a failed read cuts apart.
+struct Variant {
+  bool window;
+  Settings::Encoding encoding;
+  const char* name;
+};
+
+class FailureInjection : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
     std::setlocale(LC_ALL, "C");
-    settings.window = GetParam();
+    settings.window = GetParam().window;
+    settings.encoding = GetParam().encoding;
+    if (settings.encoding != Settings::Encoding::Bytes)
+      input += "\nGr\u00fc\u00dfe \u2500\u253c\u2500 \u20ac \u263a";
     harness.files.chunkSize = 1;  // one read per byte: read N is byte N
     harness.List(input, settings, path, moment);
     good = harness.spooler.writes;
@@ -94,7 +105,7 @@ class FailureInjection : public ::testing::TestWithParam<bool> {
   }
 
   Settings settings;
-  const std::string input = SmallListing();
+  std::string input = SmallListing();
   const std::string path = "/home/user/src/small.txt";
   const Moment moment;
   EngineHarness harness;
@@ -169,8 +180,11 @@ TEST_P(FailureInjection, RefusedAtStartAtOpenAndAtTheEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothVariants, FailureInjection, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Window" : "Console"; });
+INSTANTIATE_TEST_SUITE_P(BothVariants, FailureInjection,
+                         ::testing::Values(Variant{false, Settings::Encoding::Bytes, "Console"},
+                                           Variant{true, Settings::Encoding::Bytes, "Window"},
+                                           Variant{false, Settings::Encoding::Utf8, "ConsoleUtf8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same with the real file reader and real output files: every
 // descriptor the engine opened is closed again, whichever way it failed.

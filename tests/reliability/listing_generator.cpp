@@ -1,5 +1,7 @@
 #include "tests/reliability/listing_generator.h"
 
+#include <iterator>
+
 namespace vorn::reference {
 
 const char* const kPaths[] = {
@@ -58,7 +60,89 @@ int LengthNearAWrap(Random& random, const Geometry& g) {
   return full - 2 + random.Below(5);
 }
 
+
+// The first character of each block of 256.
+constexpr char32_t kCharacterBlocks[16] = {
+    0x0080,   // C1 controls, Latin-1 letters and signs
+    0x0100,   // Latin Extended-A and B: ő, Ł, ...
+    0x0300,   // combining marks, Greek
+    0x0400,   // Cyrillic
+    0x1E00,   // Latin Extended Additional: ấ, ...
+    0x2000,   // spaces, dashes, quotes, bullet
+    0x20D0,   // combining marks for symbols, letterlike symbols: Ω, Å
+    0x2190,   // arrows, mathematical operators
+    0x2300,   // technical: ⌂, ⌐, ⌠
+    0x2500,   // box drawing, blocks, shapes
+    0x2600,   // symbols: ☺, ♠, ♪
+    0x3000,   // CJK punctuation, kana
+    0x4E00,   // CJK ideographs
+    0xFE00,   // variation selectors, the byte order mark
+    0xFF00,   // full-width forms, the replacement character
+    0x1F600,  // emoji, four bytes in UTF-8
+};
+
+char32_t BlockCharacter(unsigned block, unsigned offset) {
+  return kCharacterBlocks[block % 16] + offset % 256;
+}
+
 }  // namespace
+
+std::string Utf8Of(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return bytes;
+}
+
+std::string Utf8FromBytes(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      text += static_cast<char>(byte);
+    } else {
+      const unsigned offset = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[++i]) : 0;
+      text += Utf8Of(BlockCharacter(byte, offset));
+    }
+  }
+  return text;
+}
+
+std::string Utf8FromGenerated(const std::string& generated, Random& random) {
+  // Characters that each take another way through the mapping, picked more
+  // often than the blocks would: PC-8's pictures at control codes (at LF,
+  // CR, ESC, 26 and 127 among them), letters both sets have, letters they
+  // lack, marks that compose and marks that do not, box lines, quotes and
+  // dashes, what neither set has, the byte order mark.
+  static constexpr char32_t kOften[] = {
+      0x263A, 0x25D9, 0x266A, 0x2192, 0x2190, 0x2302, 0x2022, 0x00E9, 0x00FC, 0x00DC,
+      0x0151, 0x0301, 0x0308, 0x030A, 0x0338, 0x2500, 0x253C, 0x201C, 0x2013, 0x20AC,
+      0x65E5, 0x1F600, 0xFEFF, 0x00A0};
+  std::string text;
+  for (char c : generated) {
+    if (static_cast<unsigned char>(c) < 0x80)
+      text += c;
+    else if (random.Percent(40))
+      text += Utf8Of(kOften[random.Below(static_cast<int>(std::size(kOften)))]);
+    else
+      text += Utf8Of(BlockCharacter(static_cast<unsigned>(random.Below(16)),
+                                    static_cast<unsigned>(random.Below(256))));
+  }
+  return text;
+}
 
 std::string GenerateInput(Random& random, const Geometry& g) {
   std::string input;

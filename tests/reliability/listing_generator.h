@@ -41,6 +41,23 @@ Geometry GeometryOf(const Settings& settings);
 // and then a byte 26.
 std::string GenerateInput(Random& random, const Geometry& geometry);
 
+// Text in UTF-8 for listings read in an encoding. Characters come from
+// blocks of 256 that hold what the mapping to a symbol set treats apart:
+// letters each set has or lacks, accented letters, combining marks, quotes
+// and dashes, box drawing, the pictures PC-8 prints at control codes,
+// variation selectors and the byte order mark, Cyrillic, CJK and emoji.
+std::string Utf8Of(char32_t c);
+
+// Bytes read as choices of characters, written as UTF-8: a byte below 128
+// stays as it is; a byte from 128 on picks a block (its low four bits), the
+// byte after it a character of that block.
+std::string Utf8FromBytes(const std::string& bytes);
+
+// A generated input with each byte from 128 on replaced by a character of
+// the blocks at random, in UTF-8: lines keep their lengths in characters,
+// around the wrap points.
+std::string Utf8FromGenerated(const std::string& generated, Random& random);
+
 // Paths whose shortened forms cover every rule of the header's file part.
 extern const char* const kPaths[];
 extern const int kPathCount;

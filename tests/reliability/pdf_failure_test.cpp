@@ -46,7 +46,10 @@ TEST(PdfFailures, LeaveNoHalfFileAndTheOldFileIntact) {
   testing::ScratchDir scratch;
   const std::string dir = scratch.Path();
   std::ofstream(dir + "/small.txt") << "a small listing\r\n";
-  std::ofstream(dir + "/large.txt") << std::string(300000, 'x');
+  // Varied lines, so that the PDF's compressed pages outgrow the buffers.
+  std::string large;
+  for (unsigned i = 0; i < 40000; ++i) large += std::to_string(i * 2654435761u) + " varied\r\n";
+  std::ofstream(dir + "/large.txt") << large;
   std::ofstream(dir + "/out.pdf") << "the old file\n";
   fs::create_directory(dir + "/ro");
   std::ofstream(dir + "/ro/out.pdf") << "the old file in a folder\n";

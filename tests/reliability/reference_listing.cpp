@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/plain_forms.h"
+#include "engine/symbol_sets.h"
+#include "engine/unicode_tables.h"
+
 namespace vorn::reference {
 namespace {
 
@@ -52,9 +56,202 @@ bool IsControlInName(char c) {
   return u < 32 || u == 127;
 }
 
+// Characters, and the symbol set's codes for them.
+
+constexpr char32_t kInvalid = 0xFFFD;  // bytes that are no character
+constexpr char32_t kByteOrderMark = 0xFEFF;
+constexpr char32_t kEndOfText = 26;
+
+SymbolSet SetOf(const Settings& s) { return s.ibmSymbolSet ? SymbolSet::Pc8 : SymbolSet::Roman8; }
+
+// UTF-8 read character by character. A sequence that breaks off is one
+// invalid character up to the byte that does not fit, which is then read
+// again; a byte that starts no sequence is one by itself. A byte order mark
+// at the very start is no character of the text.
+struct Decoded {
+  std::vector<char32_t> characters;
+  bool valid = true;
+};
+
+Decoded DecodeUtf8(const std::string& bytes) {
+  Decoded decoded;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      decoded.characters.push_back(b);
+      i = i + 1;
+      continue;
+    }
+    int following;
+    char32_t c;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the first
+    if (b >= 0xC2 && b <= 0xDF) {
+      following = 1;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      following = 2;
+      c = b & 0x0F;
+      if (b == 0xE0) low = 0xA0;   // shorter forms exist
+      if (b == 0xED) high = 0x9F;  // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      following = 3;
+      c = b & 0x07;
+      if (b == 0xF0) low = 0x90;   // shorter forms exist
+      if (b == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else {
+      decoded.characters.push_back(kInvalid);
+      decoded.valid = false;
+      i = i + 1;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool complete = true;
+    for (int k = 0; k < following; k++) {
+      if (j >= bytes.size()) {
+        complete = false;
+        break;
+      }
+      unsigned char next = static_cast<unsigned char>(bytes[j]);
+      if (next < low || next > high) {
+        complete = false;
+        break;
+      }
+      c = (c << 6) | (next & 0x3F);
+      j = j + 1;
+      low = 0x80;
+      high = 0xBF;
+    }
+    decoded.characters.push_back(complete ? c : kInvalid);
+    if (!complete) decoded.valid = false;
+    i = j;
+  }
+  if (!decoded.characters.empty() && decoded.characters[0] == kByteOrderMark)
+    decoded.characters.erase(decoded.characters.begin());
+  return decoded;
+}
+
+std::vector<char32_t> DecodeLatin1(const std::string& bytes) {
+  std::vector<char32_t> characters;
+  for (char b : bytes) characters.push_back(static_cast<unsigned char>(b));
+  return characters;
+}
+
+bool IsControlCharacter(char32_t c) { return c < 32 || c == 127; }
+
+// The code of c in the set: the first code that prints it, or -1.
+int CodeInSet(SymbolSet set, char32_t c) {
+  for (int code = 0; code < 256; code++) {
+    char32_t printed = SymbolSetToUnicode(set, static_cast<unsigned char>(code));
+    if (printed != 0 && printed == c) return code;
+  }
+  return -1;
+}
+
+bool IsCombiningMark(char32_t c) {
+  for (const CodeRange& range : CombiningMarks())
+    if (c >= range.first && c <= range.last) return true;
+  return false;
+}
+
+// c without its last accent, or 0.
+char32_t CanonicalBaseOf(char32_t c) {
+  for (const CanonicalBase& entry : CanonicalBases())
+    if (entry.character == c) return entry.base;
+  return 0;
+}
+
+char32_t PlainFormOf(char32_t c) {
+  for (const PlainRange& range : PlainRanges())
+    if (c >= range.first && c <= range.last) return range.plain;
+  return 0;
+}
+
+// What c followed by the mark composes to, or 0.
+char32_t ComposedWith(char32_t c, char32_t mark) {
+  for (const CanonicalComposition& entry : CanonicalCompositions())
+    if (entry.first == c && entry.second == mark) return entry.composed;
+  return 0;
+}
+
+struct Mapped {
+  PrintedCharacter printed;
+  bool unprintable;
+};
+
+// A character other than a combining mark as it prints in the set: a
+// control as it is (ESC, SO and SI as transparent data); any other the
+// set's code for it, for its base without the accent, or for its plain
+// form, as many steps as it takes; else "?". A code below 32 or 127 goes
+// out as transparent data.
+Mapped MapCharacter(char32_t c, SymbolSet set) {
+  if (IsControlCharacter(c)) {
+    bool commands = c == 27 || c == 14 || c == 15;
+    return {{static_cast<char>(c), commands}, false};
+  }
+  for (;;) {
+    int code = CodeInSet(set, c);
+    if (code >= 0) return {{static_cast<char>(code), code < 32 || code == 127}, false};
+    if (CanonicalBaseOf(c) != 0)
+      c = CanonicalBaseOf(c);
+    else if (PlainFormOf(c) != 0)
+      c = PlainFormOf(c);
+    else
+      return {{'?', false}, true};
+  }
+}
+
+// The characters as they print. A combining mark joins the character
+// before it where the pair composes to one (which is then mapped), else it
+// is dropped; with no character before it (at the start, after a control)
+// it prints as "?", which no later mark joins.
+PrintedText MapCharacters(const std::vector<char32_t>& characters, SymbolSet set) {
+  PrintedText text;
+  bool joinable = false;  // the last character printed may take a mark
+  char32_t last = 0;
+  for (char32_t c : characters) {
+    if (IsCombiningMark(c)) {
+      if (!joinable) {
+        text.characters.push_back({'?', false});
+        text.unprintable = text.unprintable + 1;
+        joinable = true;
+        last = kInvalid;
+        continue;
+      }
+      char32_t composed = ComposedWith(last, c);
+      if (composed == 0) continue;
+      if (MapCharacter(last, set).unprintable) text.unprintable = text.unprintable - 1;
+      Mapped m = MapCharacter(composed, set);
+      text.characters.back() = m.printed;
+      if (m.unprintable) text.unprintable = text.unprintable + 1;
+      last = composed;
+      continue;
+    }
+    Mapped m = MapCharacter(c, set);
+    text.characters.push_back(m.printed);
+    if (m.unprintable) text.unprintable = text.unprintable + 1;
+    joinable = !IsControlCharacter(c);
+    last = c;
+  }
+  return text;
+}
+
+std::string CodesOf(const PrintedText& text) {
+  std::string codes;
+  for (const PrintedCharacter& c : text.characters) codes += c.code;
+  return codes;
+}
+
+// Automatic decided: UTF-8 when the whole input is.
+Settings::Encoding Resolved(const Settings& s, const std::string& input) {
+  if (s.encoding != Settings::Encoding::Automatic) return s.encoding;
+  return DecodeUtf8(input).valid ? Settings::Encoding::Utf8 : Settings::Encoding::Bytes;
+}
+
 class Listing {
  public:
-  Listing(const Settings& s, const std::string& path, const Moment& moment) : s_(s) {
+  // path and date as the header shows them, one byte per column.
+  Listing(const Settings& s, const std::string& path, const std::string& date) : s_(s) {
     Page page = TableRow(s.compressed, s.landscape);
     columns_ = page.columns;
     barHeight_ = s.barHeight;
@@ -69,7 +266,6 @@ class Listing {
     // (landscape); when it cannot, the path shown is "..." and the end of
     // the full path, as much as fits.
     std::string filePart = "  File: " + ShortenedPath(path);
-    std::string date = DateText(s.window, moment);
     long long datePos = columns_ / 2 - static_cast<long long>(date.size()) / 2;
     if (static_cast<long long>(filePart.size()) >= datePos) {
       long long lastDateColumn = columns_ - (s.landscape ? 12 : 11);
@@ -85,11 +281,12 @@ class Listing {
     std::string line(static_cast<std::size_t>(columns_), ' ');
     line = InsertAt(line, filePart, 1);
     header_ = InsertAt(line, date, datePos);
+    dateFirstColumn_ = datePos;
     dateLastColumn_ = datePos + static_cast<long long>(date.size()) - 1;
     filePartLength_ = static_cast<long long>(filePart.size());
   }
 
-  std::vector<std::string> Run(const std::string& input) {
+  std::vector<std::string> Run(const std::vector<PrintedCharacter>& text) {
     Preamble();
     if (s_.printBars) Macro();
     page_ = 1;
@@ -101,13 +298,9 @@ class Listing {
     pageLine_ = 3;
     prefixPending_ = false;
 
-    std::string text = input;
-    std::size_t eof = text.find('\x1a');
-    if (eof != std::string::npos) text.resize(eof);
-
     std::size_t i = 0;
     while (i < text.size()) {
-      char c = text[i];
+      PrintedCharacter c = text[i];
       i = i + 1;
       if (prefixPending_) {
         if (pageLine_ > linesPerPage_) NewPage();
@@ -115,20 +308,23 @@ class Listing {
         column_ = 8;
         prefixPending_ = false;
       }
-      if (c == '\r') {
-        if (i < text.size() && text[i] == '\n') i = i + 1;  // CR LF: one line end
+      if (c.transparent) {  // printed, whatever its code
+        TextByte(c);
+      } else if (c.code == '\r') {
+        // CR LF: one line end
+        if (i < text.size() && !text[i].transparent && text[i].code == '\n') i = i + 1;
         EndOfLine();
-      } else if (c == '\n') {
+      } else if (c.code == '\n') {
         EndOfLine();
-      } else if (c == '\f') {
+      } else if (c.code == '\f') {
         pageLine_ = 1;
         prefixPending_ = true;
         line_ = line_ + 1;
         sourceColumn_ = 0;
         Send("\f");
-      } else if (c == '\t') {
+      } else if (c.code == '\t') {
         int blanks = 8 - sourceColumn_ % 8;
-        for (int k = 0; k < blanks; k++) TextByte(' ');
+        for (int k = 0; k < blanks; k++) TextByte({' ', false});
       } else {
         TextByte(c);
       }
@@ -186,11 +382,14 @@ class Listing {
     long long pos = columns_ - static_cast<long long>(label.size()) + (s_.landscape ? 0 : 1);
     if (pos < dateLastColumn_ + 2) pos = dateLastColumn_ + 2;  // never into the date
     std::string columns = InsertAt(header_, label, pos);
-    // Laid out in columns; then each control byte of the name is wrapped.
+    // Laid out in columns; then each control byte of the name and of the
+    // date is wrapped.
     std::string sent;
     for (long long k = 0; k < static_cast<long long>(columns.size()); k++) {
       char c = columns[static_cast<std::size_t>(k)];
-      if (k >= 8 && k < filePartLength_ && IsControlInName(c)) sent += TRANSPARENT_BYTE;
+      bool inName = k >= 8 && k < filePartLength_;
+      bool inDate = k >= dateFirstColumn_ - 1 && k < dateLastColumn_;
+      if ((inName || inDate) && IsControlInName(c)) sent += TRANSPARENT_BYTE;
       sent += c;
     }
     return sent;
@@ -218,11 +417,11 @@ class Listing {
     Send(CRLF);
   }
 
-  void TextByte(char c) {
-    if (CommandsThePrinter(c))
-      Send(TRANSPARENT_BYTE + c);
+  void TextByte(PrintedCharacter c) {
+    if (c.transparent)
+      Send(TRANSPARENT_BYTE + c.code);
     else
-      Send(std::string(1, c));
+      Send(std::string(1, c.code));
     sourceColumn_ = sourceColumn_ + 1;
     column_ = column_ + 1;
     if (column_ == columns_) {
@@ -240,7 +439,7 @@ class Listing {
   Settings s_;
   int columns_, barHeight_, linePitch_, linesPerPage_, barDots_;
   std::string header_;
-  long long dateLastColumn_;
+  long long dateFirstColumn_, dateLastColumn_;
   long long filePartLength_;
   long long page_ = 0, line_ = 0;
   int column_ = 0, pageLine_ = 0;
@@ -284,10 +483,38 @@ std::string DateText(bool window, const Moment& m) {
   return " " + start + ",  at  " + hours + ":" + minutes + " " + marker;
 }
 
+PrintedText TextAsPrinted(const std::string& input, const Settings& settings) {
+  Settings::Encoding encoding = Resolved(settings, input);
+  if (encoding == Settings::Encoding::Bytes) {
+    PrintedText text;
+    for (char c : input) {
+      if (c == '\x1a') break;
+      text.characters.push_back({c, CommandsThePrinter(c)});
+    }
+    return text;
+  }
+  std::vector<char32_t> characters = encoding == Settings::Encoding::Utf8
+                                         ? DecodeUtf8(input).characters
+                                         : DecodeLatin1(input);
+  std::vector<char32_t> beforeTheEnd;
+  for (char32_t c : characters) {
+    if (c == kEndOfText) break;
+    beforeTheEnd.push_back(c);
+  }
+  return MapCharacters(beforeTheEnd, SetOf(settings));
+}
+
 std::vector<std::string> ExpectedWrites(const std::string& input, const Settings& settings,
                                         const std::string& path, const Moment& moment) {
-  Listing listing(settings, path, moment);
-  return listing.Run(input);
+  std::string shownPath = path;
+  std::string date = DateText(settings.window, moment);
+  if (Resolved(settings, input) != Settings::Encoding::Bytes) {
+    // Names of files are UTF-8; the model's date is plain ASCII.
+    shownPath = CodesOf(MapCharacters(DecodeUtf8(path).characters, SetOf(settings)));
+    date = CodesOf(MapCharacters(DecodeLatin1(date), SetOf(settings)));
+  }
+  Listing listing(settings, shownPath, date);
+  return listing.Run(TextAsPrinted(input, settings).characters);
 }
 
 }  // namespace vorn::reference

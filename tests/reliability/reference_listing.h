@@ -3,7 +3,14 @@
 // writes with it; where the two disagree, one of them is wrong.
 //
 // It is slow on purpose: strings are built by inserting into copies, bars are
-// found by testing every position, and nothing is cached.
+// found by testing every position, characters are looked up by searching
+// whole tables, and nothing is cached.
+//
+// For text read in an encoding it decodes and maps characters itself; the
+// facts it maps by are the engine's data tables (which character each code
+// of a symbol set prints, canonical decompositions and compositions, the
+// combining marks, the plain forms), read as data: written out here again
+// they would only be copies of the same facts.
 #pragma once
 
 #include <string>
@@ -21,6 +28,11 @@ struct Settings {
   int barHeight = 2;
   bool color = false;
   bool printBars = true;
+  // How the text is read: its bytes as they are, or as characters in UTF-8
+  // or Latin-1, each printed as the symbol set's code for it; Automatic is
+  // UTF-8 when the whole input is UTF-8, else the bytes.
+  enum class Encoding { Bytes, Utf8, Latin1, Automatic };
+  Encoding encoding = Encoding::Bytes;
 };
 
 // The moment the header shows; weekday 0 is Sunday, month 1 is January.
@@ -31,6 +43,22 @@ struct Moment {
 // Every write of the job, in order, from the reset command to the last byte.
 std::vector<std::string> ExpectedWrites(const std::string& input, const Settings& settings,
                                         const std::string& path, const Moment& moment);
+
+// One character of the text as the printer gets it: its code, and whether
+// it goes out as transparent print data.
+struct PrintedCharacter {
+  char code;
+  bool transparent;
+};
+
+struct PrintedText {
+  std::vector<PrintedCharacter> characters;
+  long long unprintable = 0;  // characters printed as "?"
+};
+
+// The text up to its end (the first byte 26, or the character 26 in an
+// encoding) as it prints.
+PrintedText TextAsPrinted(const std::string& input, const Settings& settings);
 
 // The pieces, for tests that look at one of them.
 std::string ShortenedPath(const std::string& path);

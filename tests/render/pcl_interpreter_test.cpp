@@ -72,18 +72,20 @@ TEST(PclInterpreter, ShiftOutUsesTheSecondaryFontUntilShiftIn) {
   EXPECT_EQ(chars[5].character, U'\u263A');
 }
 
-TEST(PclInterpreter, CharactersPastTheRightMarginAreDiscarded) {
+TEST(PclInterpreter, CharactersFromTheRightMarginOnAreDiscarded) {
   struct Case {
     const char* paper;
     bool landscape;
     double pitch;
     std::size_t fit;
   };
-  // 80 columns of 1/10 inch fill Letter's 8-inch logical page; A4's 7.79
-  // inches hold 77; compressed, 133 and 129.
-  const Case cases[] = {{"letter", false, 10, 80}, {"a4", false, 10, 77},
-                        {"letter", false, 16.66, 133}, {"a4", false, 16.66, 129},
-                        {"a4", true, 16.66, 188}};
+  // A character prints when it starts left of the logical page's right
+  // edge: 80 columns of 1/10 inch fill Letter's 8 inches exactly; A4's 7.79
+  // inches take 78, the last reaching past the edge; compressed, 134 on
+  // Letter (the 134th starts at 7.98 inches) and 130 on A4.
+  const Case cases[] = {{"letter", false, 10, 80}, {"a4", false, 10, 78},
+                        {"letter", false, 16.66, 134}, {"a4", false, 16.66, 130},
+                        {"a4", true, 16.66, 189}};
   for (const Case& c : cases) {
     const std::string stream = kReset + (c.landscape ? "\x1b&l1O" : "") + "\x1b(s0p" +
                                std::to_string(c.pitch).substr(0, 5) + "H" + std::string(200, 'x');

@@ -130,11 +130,11 @@ TEST(PdfOutput, TextLayerGivesTheListingsLinesBack) {
   ASSERT_FALSE(page1.empty());
   EXPECT_EQ(page1[0], "File: /src/a.txt Wednesday, March 5, 2003, at 02:07 PM Page 1");
   // The numbered row takes 125 characters of the line, the rest follows the
-  // indent. With its 9-character number that row is 134 columns: 8.04
-  // inches, past the logical page's 8, so its last character is lost, as on
-  // a printer.
+  // indent. With its 9-character number that row is 134 columns, 8.04
+  // inches; its last character starts left of the logical page's 8-inch
+  // edge and so is printed, as on a printer.
   EXPECT_TRUE(HasLines(page1, {"", "1: first line", "2: Tabbed", "3: short",
-                               "4: " + std::string(124, 'w'), std::string(75, 'w'),
+                               "4: " + std::string(125, 'w'), std::string(75, 'w'),
                                "5: text of line 1"}));
   // 78 text rows on page 1: line 4 took two, so source line 77 ends it.
   EXPECT_TRUE(HasLines(page1, {"77: text of line 73"}));
@@ -148,13 +148,14 @@ TEST(PdfOutput, TextLayerGivesTheListingsLinesBack) {
 
 // On A4 a compressed portrait row (133 columns of 1/16.66 inch, 7.98
 // inches) is wider than the logical page (7.79 inches): a printer drops the
-// columns past 129, and so the end of the page label.
+// columns that start past its edge, from 131 on, and so the end of the page
+// label.
 TEST(PdfOutput, OnA4TheColumnsPastTheLogicalPageAreLost) {
   const std::string listing = WithTextLength(ListingBytes("x\n", ListingOptions()), 80);
   const PdfText pdf = ReadBack(Pdf(listing, PaperNamed("a4")));
   ASSERT_EQ(pdf.pages, 1);
   EXPECT_EQ(NormalizedLines(pdf.pageTexts[0])[0],
-            "File: /src/a.txt Wednesday, March 5, 2003, at 02:07 PM Pa");
+            "File: /src/a.txt Wednesday, March 5, 2003, at 02:07 PM Pag");
 }
 
 struct WordBox {

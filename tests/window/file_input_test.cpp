@@ -2,11 +2,14 @@
 // program's current directory, and drops of local file URLs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -14,6 +17,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
 
 #include "tests/window/form_rig.h"
 #include "tests/window/qt_printers.h"
@@ -43,6 +47,8 @@ void Touch(const QString& path) {
 TEST(OpenDialog, FiltersAsQtNameFilters) {
   EXPECT_EQ(QtNameFilters("Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR"),
             QStringList({"Text files (*.txt) (*.TXT)", "Pascal files (*.pas, *dpr) (*.PAS *.DPR)"}));
+  EXPECT_EQ(QtNameFilters("Any File (*.*)|*.*|Mixed|*.*;*.TXT"),
+            QStringList({"Any File (*.*) (*)", "Mixed (* *.TXT)"}));
   EXPECT_EQ(QtNameFilters(""), QStringList());
 }
 
@@ -58,7 +64,7 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
   FormRig rig;
   TfrmMain& form = rig.Open();
   rig.Add({"/already/there.txt"});
-  QString title, startDir, suffix;
+  QString title, startDir;
   QStringList filterTexts, returned;
   bool multiple = false, native = true;
   rig.answerer.Then([&](QWidget* w) {
@@ -66,7 +72,6 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
     startDir = dialog->directory().absolutePath();
-    suffix = dialog->defaultSuffix();
     multiple = dialog->fileMode() == QFileDialog::ExistingFiles;
     native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
     const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -81,7 +86,6 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
 
   EXPECT_EQ(title, "Process with VornList...");
   EXPECT_EQ(startDir, QDir(top.path()).absolutePath());
-  EXPECT_EQ(suffix, "TXT");
   EXPECT_TRUE(multiple);
   EXPECT_FALSE(native);
   EXPECT_EQ(filterTexts, QStringList({"Text files (*.txt)", "Pascal files (*.pas, *dpr)",
@@ -110,17 +114,14 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
   EXPECT_EQ(form.listFiles->count(), 4);
 }
 
-// The names the dialog offers in dir under filter, once its model has read
-// the folder.
-QStringList Offered(const QString& dir, const QString& filter) {
-  QFileDialog dialog;
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilters(QtNameFilters(filter));
+// The names the dialog offers in dir, once its model has read the folder
+// (it reads on a thread of its own): the same names for ten looks in a row.
+QStringList Offered(QFileDialog& dialog, const QString& dir) {
   dialog.setDirectory(dir);
   auto* model = dialog.findChild<QFileSystemModel*>();
   if (model == nullptr) return {"no model"};
-  QStringList names;
-  for (int wait = 0; wait < 500; ++wait) {
+  QStringList names, before;
+  for (int wait = 0, steady = 0; wait < 1000 && steady < 10; ++wait) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const QModelIndex root = model->index(dir);
     names.clear();
@@ -128,10 +129,19 @@ QStringList Offered(const QString& dir, const QString& filter) {
       const QModelIndex index = model->index(row, 0, root);
       if (model->flags(index).testFlag(Qt::ItemIsEnabled)) names.append(model->fileName(index));
     }
-    if (model->rowCount(root) > 0 && wait > 20) break;
+    names.sort();
+    steady = !names.isEmpty() && names == before ? steady + 1 : 0;
+    before = names;
   }
-  names.sort();
   return names;
+}
+
+// The names a plain Qt dialog with our filter offers in dir.
+QStringList Offered(const QString& dir, const QString& filter) {
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(QtNameFilters(filter));
+  return Offered(dialog, dir);
 }
 
 TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
@@ -141,6 +151,156 @@ TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
   EXPECT_EQ(Offered(dir.path(), "Text files (*.txt)|*.TXT"),
             QStringList({"Mixed.Txt", "UPPER.TXT", "lower.txt"}));
   EXPECT_EQ(Offered(dir.path(), "Pascal files (*.pas, *dpr)|*.PAS;*.DPR"), QStringList({"unit.pas"}));
+}
+
+// The Open dialog of the form under "Any File (*.*)" lists every file,
+// with a dot in its name or without.
+TEST(OpenDialog, AnyFileListsEveryFile) {
+  QTemporaryDir dir;
+  for (const char* name : {"README", "Makefile", "notes.md", "a.TXT", ".hidden"})
+    Touch(dir.path() + "/" + name);
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  QStringList offered;
+  rig.answerer.Then([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectNameFilter(dialog->nameFilters().last());
+    offered = Offered(*dialog, dir.path());
+    dialog->reject();
+  });
+  form.actOpen->trigger();
+  EXPECT_EQ(offered, QStringList({"Makefile", "README", "a.TXT", "notes.md"}));
+}
+
+// A typed name that names an existing file is taken as typed; otherwise a
+// name without a suffix gets the default one, in the letter case of an
+// existing file where there is one. A name that names nothing even then is
+// refused by the dialog, which stays open.
+TEST(OpenDialog, TypedNames) {
+  KeepCurrentDirectory keep;
+  QTemporaryDir dir;
+  for (const char* name :
+       {"alpha.txt", "noext", "README", "Beta.TXT", "both", "both.txt", "gamma.Txt", "gamma.TXT"})
+    Touch(dir.path() + "/" + name);
+  ASSERT_TRUE(QDir().mkdir(dir.path() + "/sub"));
+  Touch(dir.path() + "/sub/inner.txt");
+  struct Case {
+    const char* typed;
+    QStringList added;    // relative to the folder, sorted; empty: refused
+    const char* refusal;  // the name the dialog says it cannot find
+  };
+  const std::vector<Case> cases = {
+      {"noext", {"noext"}, ""},
+      {"README", {"README"}, ""},
+      {"alpha", {"alpha.txt"}, ""},
+      {"Beta", {"Beta.TXT"}, ""},
+      {"both", {"both"}, ""},
+      {"gamma", {"gamma.TXT"}, ""},  // the default's own case first
+      {"alpha.txt", {"alpha.txt"}, ""},
+      {"sub/inner", {"sub/inner.txt"}, ""},
+      {"\"noext\" \"alpha\"", {"alpha.txt", "noext"}, ""},
+      {"missing", {}, "missing.TXT"},
+      {"missing.md", {}, "missing.md"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.answerer.Then([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setDirectory(dir.path());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+      static_cast<QDialog*>(dialog)->accept();
+      if (dialog->isVisible()) dialog->reject();  // refused: the dialog stayed open
+    });
+    form.actOpen->trigger();
+    QStringList added;
+    for (int i = 0; i < form.listFiles->count(); ++i)
+      added.append(QDir(dir.path()).relativeFilePath(form.listFiles->item(i)->text()));
+    added.sort();
+    EXPECT_EQ(added, c.added);
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(rig.answerer.boxes.empty());
+    } else {
+      ASSERT_EQ(rig.answerer.boxes.size(), 1u);
+      EXPECT_TRUE(rig.answerer.boxes[0].text.startsWith(QString(c.refusal) + "\n"))
+          << rig.answerer.boxes[0].text.toStdString();
+    }
+  }
+}
+
+// Sets environment variables for its lifetime.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(std::vector<std::pair<const char*, QString>> values) {
+    for (const auto& [name, value] : values) {
+      FSaved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+      qputenv(name, QFile::encodeName(value));
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const Saved& saved : FSaved) saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    QByteArray value;
+    bool wasSet;
+  };
+  std::vector<Saved> FSaved;
+};
+
+// The files named name anywhere below folder.
+QStringList FilesNamed(const QString& folder, const QString& name) {
+  QStringList found;
+  QDirIterator files(folder, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) found.append(files.next());
+  return found;
+}
+
+// Opens the form's Open dialog, moves it through a few folders and closes
+// it, then ends the process: 0 when the dialog was seen.
+[[noreturn]] void UseTheOpenDialogAndQuit(const QString& folder) {
+  int seen = 0;
+  {
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.answerer.Then([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      dialog->setDirectory(folder);
+      dialog->setDirectory(QDir::rootPath());
+      dialog->reject();
+    });
+    form.actOpen->trigger();
+    seen = rig.answerer.dialogsSeen;
+  }
+  std::fflush(nullptr);
+  _exit(seen == 1 ? 0 : 1);
+}
+
+// Qt's file dialog keeps its history in the user's settings
+// ("QtProject.conf" in the configuration folder); the program stores none
+// of it. The form runs in a process of its own, so that Qt finds the
+// settings folder from the home and configuration folders the test sets.
+// That process runs this test again from its start: its own folders are
+// made below the TMPDIR set here, so whatever it leaves is below home.
+TEST(OpenDialog, NothingIsStoredBetweenRuns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString config = home.path() + "/config";
+  const QString temp = home.path() + "/tmp";
+  ASSERT_TRUE(QDir().mkpath(config));
+  ASSERT_TRUE(QDir().mkpath(temp));
+  {
+    ScopedEnvironment environment({{"HOME", home.path()}, {"XDG_CONFIG_HOME", config}, {"TMPDIR", temp}});
+    EXPECT_EXIT(UseTheOpenDialogAndQuit(home.path()), ::testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EQ(FilesNamed(home.path(), "QtProject.conf"), QStringList());
+  EXPECT_EQ(FilesNamed(home.path(), "*.conf"), QStringList());
 }
 
 QMimeData* UrlData(const QList<QUrl>& urls) {

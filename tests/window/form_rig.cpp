@@ -16,9 +16,14 @@ FormRig::FormRig(std::vector<std::string> printerNames, int defaultIndex)
 
 TfrmMain& FormRig::Open(const QString& programFile) {
   form = std::make_unique<TfrmMain>(
-      FormPlatform{printers.list, spooler, clock, files, *printers.printer, nullptr, programFile});
+      FormPlatform{printers.list, spooler, clock, files, *printers.printer, nullptr, programFile, &paper});
   form->show();
   return *form;
+}
+
+render::Paper FixedPrinterPaper::Of(const std::string& printerName) const {
+  const auto named = papers.find(printerName);
+  return *render::PaperByName(named == papers.end() ? "letter" : named->second);
 }
 
 void FormRig::Add(const std::vector<std::string>& paths) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,19 @@
 #include "tests/window/modal_answerer.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/file_drop.h"
+#include "window/preview/printer_paper.h"
 
 namespace vorn::testing {
 
 // A file next to the test programs (the version probes live there).
 QString TestBinaryFile(const char* name);
+
+// Papers by printer name; Letter for a printer not named.
+class FixedPrinterPaper final : public PrinterPaper {
+ public:
+  std::map<std::string, std::string> papers;
+  render::Paper Of(const std::string& printerName) const override;
+};
 
 class FormRig {
  public:
@@ -40,6 +49,7 @@ class FormRig {
   FixedClock clock{2026, 12, 15, 17, 4};
   MemoryFileOpener files;
   ModalAnswerer answerer;
+  FixedPrinterPaper paper;
   std::unique_ptr<TfrmMain> form;
 };
 

@@ -4,20 +4,32 @@
 // default printer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QSplitterHandle>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "tests/window/form_rig.h"
 #include "tests/window/qt_printers.h"
@@ -71,10 +83,11 @@ TEST(MainForm, WindowToolbarAndPanel) {
       {form.actDelEntry, "&Delete Entry", "Delete Entry|Delete only selected entries"},
       {form.actClearList, "&Clear File List", "Clear List|Clear entire file list"},
       {form.actPrint, "&Print", "Print|Print selected files in the list"},
+      {form.actPreview, "Pre&view", "Preview|Shows the selected file as it will be printed"},
       {form.actAbout, "&About", "About|Display 'about box'"},
       {form.actExit, "E&xit", "Exit|Quits the application"},
   };
-  ASSERT_EQ(form.ActionToolBar1->actions().size(), 6);
+  ASSERT_EQ(form.ActionToolBar1->actions().size(), 7);
   EXPECT_EQ(form.ActionToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
   for (std::size_t i = 0; i < actions.size(); ++i) {
     SCOPED_TRACE(actions[i].caption);
@@ -84,6 +97,9 @@ TEST(MainForm, WindowToolbarAndPanel) {
     EXPECT_TRUE(Painted(actions[i].action->icon()));
   }
   EXPECT_EQ(form.actOpen->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(form.actPreview->shortcut(), QKeySequence("F5"));
+  EXPECT_NE(form.actPreview->icon().pixmap(16, 16).toImage(),
+            form.actPrint->icon().pixmap(16, 16).toImage());
 
   rig.Add({"/tmp/a.txt"});
   EXPECT_EQ(form.listFiles->visualItemRect(form.listFiles->item(0)).height(), 13);
@@ -95,6 +111,134 @@ TEST(MainForm, WindowToolbarAndPanel) {
   EXPECT_EQ(rig.answerer.dialogsSeen, 1);
   form.actExit->trigger();
   EXPECT_FALSE(form.isVisible());
+}
+
+// Asks for the context menu over widget, as a right click would, and picks
+// the entry named entry; gives the entries offered and whether the picked
+// one was ticked.
+struct MenuSeen {
+  QStringList entries;
+  bool ticked = false;
+};
+MenuSeen PickFromContextMenu(QWidget* widget, const QString& entry) {
+  MenuSeen seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    poll.stop();
+    QAction* picked = nullptr;
+    for (QAction* action : menu->actions()) {
+      seen.entries.append(action->text());
+      if (action->text() == entry) picked = action;
+    }
+    menu->close();
+    if (picked != nullptr) {
+      seen.ticked = picked->isChecked();
+      picked->trigger();
+    }
+  });
+  poll.start();
+  const QPoint at = widget->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QCoreApplication::sendEvent(widget, &event);
+  return seen;
+}
+
+// Hidden through the window's context menu, the toolbar can be brought
+// back the same way from anywhere, and Ctrl+O works meanwhile.
+TEST(MainForm, TheToolbarHidesAndComesBackAndShortcutsWorkWithoutIt) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const MenuSeen overToolbar = PickFromContextMenu(form.ActionToolBar1, "Toolbar");
+  EXPECT_EQ(overToolbar.entries, QStringList({"Toolbar"}));
+  EXPECT_TRUE(overToolbar.ticked);
+  EXPECT_FALSE(form.ActionToolBar1->isVisible());
+
+  rig.answerer.Then([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  form.activateWindow();  // as the desktop does once the menu is gone
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(rig.answerer.dialogsSeen, 1);
+
+  for (QWidget* where :
+       std::initializer_list<QWidget*>{form.listFiles->viewport(), form.pnlBottom, form.statMainHint}) {
+    SCOPED_TRACE(where->objectName().toStdString());
+    const bool shown = form.ActionToolBar1->isVisible();
+    const MenuSeen seen = PickFromContextMenu(where, "Toolbar");
+    EXPECT_EQ(seen.entries, QStringList({"Toolbar"}));
+    EXPECT_EQ(seen.ticked, shown);
+    EXPECT_EQ(form.ActionToolBar1->isVisible(), !shown);
+  }
+  EXPECT_TRUE(form.ActionToolBar1->isVisible());
+  EXPECT_EQ(form.size(), QSize(592, 413));
+}
+
+// Drags a splitter's handle by dy pixels with the left button, as a user
+// would with the mouse; the pointer's screen positions are fixed before the
+// handle starts to move.
+void DragHandle(QSplitterHandle* handle, int dy) {
+  const QPoint screenFrom = handle->mapToGlobal(handle->rect().center());
+  const auto send = [handle, screenFrom](QEvent::Type type, int moved, Qt::MouseButton button,
+                                         Qt::MouseButtons held) {
+    const QPoint screen = screenFrom + QPoint(0, moved);
+    QMouseEvent event(type, handle->mapFromGlobal(screen), screen, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &event);
+  };
+  send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, dy / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, dy, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, dy, Qt::LeftButton, Qt::NoButton);
+}
+
+// Dragging the splitter trades height between the list and the panel; the
+// panel keeps every control whole and the list room for three entries.
+TEST(MainForm, TheSplitterTradesHeightBetweenListAndPanel) {
+  enum class Stop { None, PanelAtLeast, ListAtLeast };
+  struct Case {
+    const char* name;
+    int dy;
+    Stop stop;
+    int panel;  // the panel's height when nothing stops the drag
+  };
+  const std::vector<Case> cases = {
+      {"up", -60, Stop::None, 209},
+      {"down a little", 20, Stop::None, 129},
+      {"far down", 400, Stop::PanelAtLeast, 0},
+      {"far up", -400, Stop::ListAtLeast, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int together = form.pnlTopLeft->height() + form.pnlBottom->height();
+    ASSERT_EQ(form.pnlBottom->height(), 149);
+    DragHandle(form.SplitterBottom->handle(1), c.dy);
+    EXPECT_EQ(form.pnlTopLeft->height() + form.pnlBottom->height(), together);
+    EXPECT_EQ(form.size(), QSize(592, 413));
+    int lowest = 0;
+    for (const QWidget* control : form.pnlBottom->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      lowest = std::max(lowest, control->geometry().bottom() + 1);
+    const int threeEntries = 3 * 13;
+    const int listChrome =
+        2 * form.listFiles->frameWidth() + form.listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_GE(form.pnlBottom->height(), lowest);
+    EXPECT_GE(form.listFiles->viewport()->height(), threeEntries);
+    switch (c.stop) {
+      case Stop::None:
+        EXPECT_NEAR(form.pnlBottom->height(), c.panel, 1);  // the handle's own pixel
+        break;
+      case Stop::PanelAtLeast:  // as far as it can go, and no further
+        EXPECT_LE(form.pnlBottom->height(), lowest + 8);
+        break;
+      case Stop::ListAtLeast:
+        EXPECT_LE(form.listFiles->height(), threeEntries + listChrome + 8);
+        break;
+    }
+  }
 }
 
 TEST(MainForm, OptionControlsStartAsDesigned) {
@@ -230,6 +374,9 @@ TEST(MainForm, EmptyListSaysSoAndActivatesTheFormAgain) {
   EXPECT_EQ(rig.answerer.boxes[0].text, "No files to print!?!");
   EXPECT_EQ(rig.answerer.boxes[0].title, "VornList GUI");
   EXPECT_EQ(rig.answerer.boxes[0].icon, QMessageBox::NoIcon);
+  // Wide enough for its title and the frame's buttons.
+  const QFontMetrics titleFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  EXPECT_GE(rig.answerer.boxes[0].size.width(), titleFont.horizontalAdvance("VornList GUI") + 120);
   EXPECT_TRUE(rig.spooler.calls.empty());
   EXPECT_EQ(form.PrinterDefinition->currentIndex(), 1);
   EXPECT_EQ(form.PrinterIndex(), 1);
@@ -291,6 +438,45 @@ TEST(MainForm, DeleteRemovesOnlyTheSelectedEntry) {
     for (int i = 0; i < form.listFiles->count(); ++i) left.append(form.listFiles->item(i)->text());
     EXPECT_EQ(left, c.left);
   }
+}
+
+// After a delete nothing is selected, so a second click deletes nothing.
+TEST(MainForm, AfterADeleteNothingIsSelected) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/a", "/b", "/c", "/d"});
+  form.listFiles->setCurrentRow(1);
+  ASSERT_EQ(form.listFiles->selectedItems().size(), 1);
+  form.actDelEntry->trigger();
+  EXPECT_TRUE(form.listFiles->selectedItems().isEmpty());
+  form.actDelEntry->trigger();
+  QStringList left;
+  for (int i = 0; i < form.listFiles->count(); ++i) left.append(form.listFiles->item(i)->text());
+  EXPECT_EQ(left, QStringList({"/a", "/c", "/d"}));
+}
+
+// The pixels of one entry's row in the list as drawn.
+QImage RowImage(TProCheckListBox& list, int row) {
+  return list.viewport()->grab(list.visualItemRect(list.item(row))).toImage();
+}
+
+// The current entry of a list with the focus looks like any other entry
+// unless it is selected: only a real selection is highlighted.
+TEST(MainForm, OnlyASelectedEntryIsHighlighted) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  rig.Add({"/same", "/same", "/same"});
+  form.listFiles->setFocus();
+  ASSERT_TRUE(form.listFiles->hasFocus());
+  form.listFiles->selectionModel()->setCurrentIndex(form.listFiles->model()->index(1, 0),
+                                                    QItemSelectionModel::NoUpdate);
+  ASSERT_TRUE(form.listFiles->selectedItems().isEmpty());
+  const QImage plain = RowImage(*form.listFiles, 0);
+  EXPECT_TRUE(RowImage(*form.listFiles, 1) == plain);  // current, not selected
+  form.listFiles->setCurrentRow(1);
+  ASSERT_EQ(form.listFiles->selectedItems().size(), 1);
+  EXPECT_FALSE(RowImage(*form.listFiles, 1) == plain);
 }
 
 TEST(MainForm, ClearRemovesEveryEntry) {
@@ -404,24 +590,26 @@ class PaintCounter : public QObject {
 // thread, so only a label that paints at once shows its text.
 class LabelWatchingOpener final : public FileOpener {
  public:
-  LabelWatchingOpener(FileOpener& files, const QLabel*& label) : FFiles(files), FLabel(label) {}
+  LabelWatchingOpener(FileOpener& files, const TSimpleLabel*& label) : FFiles(files), FLabel(label) {}
   std::unique_ptr<FileReader> Open(const std::string& path) override {
     seen.append(FLabel->text());
+    shown.append(FLabel->ShownText());
     paintsAtOpen.push_back(counter.paints);
     return FFiles.Open(path);
   }
   QStringList seen;
+  QStringList shown;  // as the label shows it in its width
   PaintCounter counter;
   std::vector<int> paintsAtOpen;
 
  private:
   FileOpener& FFiles;
-  const QLabel*& FLabel;
+  const TSimpleLabel*& FLabel;
 };
 
 TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   FormRig rig;
-  const QLabel* label = nullptr;
+  const TSimpleLabel* label = nullptr;
   LabelWatchingOpener watching(rig.files, label);
   TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
                  testing::TestBinaryFile("version_probe_full")});
@@ -456,6 +644,32 @@ TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   EXPECT_EQ(watching.seen,
             QStringList({"Printing first.txt", "Printing second.bat", "Printing third:file.ini"}));
   EXPECT_EQ(form.statMainInfoMessage2->text(), "");
+}
+
+// A name too long for the label is shortened in its middle: "Printing "
+// and the end of the name stay readable, and the window keeps its width.
+TEST(MainForm, ThePrintingLabelKeepsItsLeadAndTheNamesEnd) {
+  FormRig rig;
+  const TSimpleLabel* label = nullptr;
+  LabelWatchingOpener watching(rig.files, label);
+  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
+                 testing::TestBinaryFile("version_probe_full")});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  label = form.statMainInfoMessage2;
+  const QString name = "a_rather_long_file_name_to_see_how_this_listing_of_the_monthly_figures_ends.txt";
+  const QString path = "/home/user/reports/" + name;
+  rig.files.files[path.toStdString()].bytes = "figures\r\n";
+  form.LMDFMDropFMDragDrop(form.LMDFMDrop, 1, 0, 0, {path});
+  form.actPrint->trigger();
+  ASSERT_EQ(watching.shown.size(), 1);
+  EXPECT_EQ(watching.seen[0], "Printing " + name);
+  const QString shown = watching.shown[0];
+  EXPECT_NE(shown, watching.seen[0]);
+  EXPECT_TRUE(shown.startsWith("Printing a_rather")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("figures_ends.txt")) << shown.toStdString();
+  EXPECT_EQ(shown.count(QStringLiteral("\u2026")), 1);
+  EXPECT_EQ(form.size(), QSize(592, 413));
 }
 
 TEST(MainForm, FileNamePartFollowsTheLastSlashOrBackslash) {
@@ -510,15 +724,17 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
     std::vector<std::string> printers;
     int defaultIndex;
     const char* message;
+    int listed;
   };
-  for (const Case& c : {Case{"no printers", {}, -1, "There is no default printer currently selected"},
-                        Case{"no default", {"Alpha_Raw"}, -1,
-                             "There is no default printer currently selected"}}) {
+  for (const Case& c :
+       {Case{"no printers", {}, -1, "There is no default printer currently selected", 0},
+        Case{"no default", {"Alpha_Raw"}, -1, "There is no default printer currently selected", 1}}) {
     SCOPED_TRACE(c.name);
     FormRig rig(c.printers, c.defaultIndex);
     TfrmMain& form = rig.Open();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.PrinterDefinition->count(), 0);
+    EXPECT_EQ(form.PrinterDefinition->count(), c.listed);
+    EXPECT_EQ(form.PrinterDefinition->currentIndex(), -1);
     EXPECT_EQ(form.statMainInfoMessage->text(), QString("  ") + c.message);
     EXPECT_EQ(form.statMainInfoMessage->palette().color(QPalette::WindowText), QColor(128, 0, 128));
     EXPECT_TRUE(rig.answerer.boxes.empty());
@@ -536,6 +752,104 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
     EXPECT_TRUE(rig.spooler.calls.empty());
     EXPECT_EQ(form.statMainInfoMessage2->text(), "");
   }
+}
+
+// With printers but no default printer the chooser lists them and the
+// status bar says there is no default until the user picks one; the About
+// box, which would return to the default printer, leaves the message until
+// then, and the pick afterwards.
+TEST(MainForm, WithoutADefaultPrinterTheUserPicksOne) {
+  FormRig rig({"Alpha_Raw", "Office Laser", "Wide Plotter"}, -1);
+  TfrmMain& form = rig.Open();
+  const QString noDefault = "  There is no default printer currently selected";
+  ASSERT_EQ(form.PrinterDefinition->count(), 3);
+  EXPECT_EQ(form.PrinterDefinition->itemText(2), "Wide Plotter");
+  EXPECT_EQ(form.statMainInfoMessage->text(), noDefault);
+  form.actAbout->trigger();
+  EXPECT_EQ(form.statMainInfoMessage->text(), noDefault);
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), -1);
+
+  rig.ChoosePrinter(2);
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Wide Plotter printer #2");
+  EXPECT_EQ(form.PrinterIndex(), 2);
+  rig.files.files["/d/a.txt"].bytes = "a\r\n";
+  rig.Add({"/d/a.txt"});
+  form.actPrint->trigger();
+  EXPECT_TRUE(rig.answerer.boxes.empty());
+  EXPECT_EQ(rig.spooler.printerName, "Wide Plotter");
+  EXPECT_EQ(rig.spooler.completedDocuments, 1);
+
+  form.actAbout->trigger();
+  EXPECT_EQ(form.PrinterDefinition->currentIndex(), 2);
+  EXPECT_EQ(form.statMainInfoMessage->text(), "  Printing on Wide Plotter printer #2");
+  EXPECT_EQ(form.PrinterIndex(), 2);
+}
+
+// The Text encoding choice reaches the engine: each listing is the model's
+// with the encoding the choice names, and after the run the status label
+// counts the characters of all the files that printed as "?".
+TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatWasLost) {
+  {
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    ASSERT_EQ(form.cbTextEncoding->count(), 4);
+    EXPECT_EQ(form.cbTextEncoding->currentText(), "As bytes");
+    EXPECT_EQ(form.lblTextEncoding->text(), "Text encoding");
+    EXPECT_TRUE(form.cbTextEncoding->statusTip().startsWith("Text Encoding|"));
+  }
+  const EncodingChoice utf8{false, {TextEncoding::Kind::Utf8, {}}};
+  struct Case {
+    const char* choice;
+    bool ibm;
+    std::optional<EncodingChoice> encoding;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"As bytes", true, std::nullopt, ""},
+      {"UTF-8", true, utf8, "2 characters could not be printed in the PC-8 symbol set"},
+      {"UTF-8", false, utf8, "2 characters could not be printed in the Roman-8 symbol set"},
+      // Read as Latin-1, the second byte of each of the last three
+      // characters is a C1 control.
+      {"Latin-1", true, EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},
+       "3 characters could not be printed in the PC-8 symbol set"},
+      {"Automatic", true, EncodingChoice{true, {}},
+       "2 characters could not be printed in the PC-8 symbol set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.choice) + (c.ibm ? "" : ", No IBM"));
+    FormRig rig;
+    TfrmMain& form = rig.Open();
+    rig.files.files["/src/grüße.txt"].bytes = "Gr\u00fc\u00dfe \u20ac \u65e5\r\n";
+    rig.Add({"/src/grüße.txt"});
+    form.cbTextEncoding->setCurrentText(c.choice);
+    if (!c.ibm) form.cknoibm->click();
+    form.actPrint->trigger();
+    ASSERT_TRUE(rig.answerer.boxes.empty()) << rig.answerer.boxes[0].text.toStdString();
+    ListingOptions expected;
+    expected.Variant = ListingVariant::Window;
+    expected.PrinterIndex = 1;
+    expected.IbmSymbolSet = c.ibm;
+    expected.Encoding = c.encoding;
+    EXPECT_EQ(rig.spooler.Bytes(), rig.ExpectedListing("/src/grüße.txt", expected));
+    EXPECT_EQ(form.statMainInfoMessage2->text(), c.label);
+  }
+
+  // Two files: the count of the whole run.
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.files.files["/a.txt"].bytes = "\u20ac\n";
+  rig.files.files["/b.txt"].bytes = "ok\n";
+  rig.files.files["/c.txt"].bytes = "\u65e5\u672c\n";
+  rig.Add({"/a.txt", "/b.txt", "/c.txt"});
+  form.cbTextEncoding->setCurrentText("UTF-8");
+  form.actPrint->trigger();
+  EXPECT_EQ(rig.spooler.completedDocuments, 3);
+  EXPECT_EQ(form.statMainInfoMessage2->text(),
+            "3 characters could not be printed in the PC-8 symbol set");
+  // A run without losses says nothing.
+  form.cbTextEncoding->setCurrentText("As bytes");
+  form.actPrint->trigger();
+  EXPECT_EQ(form.statMainInfoMessage2->text(), "");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ ModalAnswerer::ModalAnswerer() {
 }
 
 void ModalAnswerer::RecordAndClose(QMessageBox* box) {
-  boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->parentWidget()});
+  boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->parentWidget(), box->size()});
   box->buttons().first()->click();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <deque>
@@ -18,6 +19,7 @@ struct SeenBox {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QWidget* parent = nullptr;
+  QSize size;  // as shown
 };
 
 class ModalAnswerer : public QObject {

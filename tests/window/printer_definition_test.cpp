@@ -434,16 +434,19 @@ struct FailureCase {
   int defaultIndex;
   std::optional<std::string> listError;
   QString message;
+  int listed;  // entries in the chooser
 };
 
-// The window must still open: the chooser stays empty and keeps the error.
-TEST(PrinterDefinitionFailure, WithoutAPrinterTheChooserIsEmptyAndKeepsTheError) {
+// The window must still open: the chooser keeps the error and chooses
+// nothing, however it is asked to; without printers or a print server it
+// stays empty, with printers but no default printer it lists them.
+TEST(PrinterDefinitionFailure, WithoutAPrinterTheChooserChoosesNothingAndKeepsTheError) {
   const FailureCase cases[] = {
-      {"no printers", {}, -1, std::nullopt, "There is no default printer currently selected"},
+      {"no printers", {}, -1, std::nullopt, "There is no default printer currently selected", 0},
       {"no default printer", {"Alpha_Raw", "Office Laser"}, -1, std::nullopt,
-       "There is no default printer currently selected"},
+       "There is no default printer currently selected", 2},
       {"no print server", {}, -1, "Cannot reach the print server /run/cups.sock: No such file",
-       "Cannot reach the print server /run/cups.sock: No such file"},
+       "Cannot reach the print server /run/cups.sock: No such file", 0},
   };
   for (const FailureCase& c : cases) {
     FixedPrinters world{c.names, c.defaultIndex, Devices()};
@@ -457,13 +460,49 @@ TEST(PrinterDefinitionFailure, WithoutAPrinterTheChooserIsEmptyAndKeepsTheError)
     chooser.SetPrinterName("Alpha_Raw");
     chooser.PrinterSettings()->SetPaperSize("A4");
     chooser.Loaded();
-    EXPECT_EQ(chooser.count(), 0) << c.what;
+    chooser.SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
+    chooser.SetUseWinDefaults({});
+    owner.hide();
+    owner.show();
+    EXPECT_EQ(chooser.count(), c.listed) << c.what;
     EXPECT_EQ(chooser.currentIndex(), -1) << c.what;
     EXPECT_EQ(chooser.PrinterName(), "") << c.what;
     ASSERT_TRUE(chooser.PrinterError().has_value()) << c.what;
     EXPECT_EQ(QString::fromStdString(chooser.PrinterError()->what()), c.message) << c.what;
     EXPECT_EQ(chooser.PrinterError()->TypeName(), kEPrinter) << c.what;
   }
+}
+
+// With printers but no default printer, the user's pick chooses a printer
+// and clears the error; later returns to the default printer (which there
+// is none of) and showings of the owner keep the pick.
+TEST(PrinterDefinitionFailure, WithoutADefaultTheUsersPickChooses) {
+  FixedPrinters world{{"Alpha_Raw", "Office Laser", "Wide Plotter"}, -1, Devices()};
+  OwnerWindow owner;
+  TPrinterDefinition chooser{*world.printer, &owner};
+  chooser.BeginLoad();
+  chooser.Loaded();
+  owner.show();
+  ASSERT_EQ(chooser.count(), 3);
+  ASSERT_EQ(chooser.currentIndex(), -1);
+  ASSERT_TRUE(chooser.PrinterError().has_value());
+  EventLog log;
+  log.Watch(chooser);
+
+  chooser.setCurrentIndex(1);
+  emit chooser.activated(1);
+  EXPECT_EQ(chooser.currentIndex(), 1);
+  EXPECT_EQ(chooser.PrinterName(), "Office Laser");
+  EXPECT_FALSE(chooser.PrinterError().has_value());
+  EXPECT_TRUE(log.names.contains("Printer"));
+
+  chooser.SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
+  chooser.SetUseWinDefaults({});
+  owner.hide();
+  owner.show();
+  EXPECT_EQ(chooser.currentIndex(), 1);
+  EXPECT_EQ(chooser.PrinterName(), "Office Laser");
+  EXPECT_FALSE(chooser.PrinterError().has_value());
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "window/form/ProChLst.h"
@@ -169,6 +174,48 @@ TEST(ProCheckListBox, ScrollRangeCoversTheExtent) {
   EXPECT_EQ(list.horizontalScrollBar()->maximum(), list.HorzExtent() - list.viewport()->width());
   list.clear();
   EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+}
+
+// The rightmost column of the image that holds a dark (text) pixel; -1
+// when none does.
+int RightmostDarkColumn(const QImage& image) {
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 128) return x;
+  return -1;
+}
+
+// Scrolled fully right, the widest entry's last letter shows whole, with
+// the small margin of the appended "I" before the edge, whatever the
+// style's check box and margins measure.
+TEST(ProCheckListBox, TheWidestEntryScrollsWhollyIntoView) {
+  for (const char* styleName : {"Fusion", "Windows"}) {
+    for (const int pixelSize : {10, 20}) {
+      SCOPED_TRACE(std::string(styleName) + " " + std::to_string(pixelSize));
+      const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+      ASSERT_NE(style, nullptr);
+      TProCheckListBox list;
+      list.setStyle(style.get());
+      QFont font = list.font();
+      font.setPixelSize(pixelSize);
+      list.setFont(font);
+      list.resize(160, 90);
+      list.addItems({kShort, kLong, kMiddle});
+      list.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+      QScrollBar& bar = *list.horizontalScrollBar();
+      bar.setValue(bar.maximum());
+      ASSERT_GT(bar.value(), 0);
+      const QRect entry = list.visualItemRect(list.item(1));
+      const QImage row =
+          list.viewport()->grab(QRect(0, entry.top(), list.viewport()->width(), entry.height())).toImage();
+      const int lastInk = RightmostDarkColumn(row);
+      ASSERT_GE(lastInk, 0);
+      const int margin = list.viewport()->width() - 1 - lastInk;
+      EXPECT_GT(margin, 0);  // the last letter is not cut at the edge
+      EXPECT_LE(margin, QFontMetrics(font).horizontalAdvance("I") + 3);  // nor is there room to spare
+    }
+  }
 }
 
 TEST(ProCheckListBox, EveryEntryHasACheckBox) {

@@ -4,31 +4,39 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
+#include <memory>
+#include <optional>
 
 #include "engine/formatter.h"
+#include "engine/text_encoding.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
+#include "window/form/file_list_delegate.h"
 #include "window/form/file_open_action.h"
-#include "window/form/list_item_height.h"
 #include "window/form/toolbar_icons.h"
+#include "window/preview/preview_window.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/application_hint.h"
 #include "window/status/date_texts.h"
 #include "window/status/information_label.h"
+#include "window/status/shortened_text.h"
 #include "window/status/simple_label.h"
 #include "window/version/VersInfo.h"
 #include "window/version/about_dialog.h"
@@ -44,6 +52,21 @@ const QColor kMoneyGreen(192, 220, 192);
 constexpr const char* kOpenFilter =
     "Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR|Basic Files (*.BAS)|*.BAS|"
     "Configuration Files (*.ini, *.conf)|*.INI;*.CONF|Batch Files (*.bat)|*.BAT|Any File (*.*)|*.*";
+
+// The option panel's designed height, and the room below its lowest control
+// that it keeps however far the splitter is dragged down.
+constexpr int kPanelHeight = 149;
+constexpr int kPanelBottomMargin = 4;
+// The file list keeps room for this many entries when the panel grows.
+constexpr int kListMinimumEntries = 3;
+constexpr int kListItemHeight = 13;
+
+// The hint label's room however long the information label's text: a
+// short hint of this many characters.
+constexpr int kHintLeastCharacters = 24;
+// What the print run's label says before the file's name; it stays whole
+// when the name is shortened.
+const QString kPrintingLead = QStringLiteral("Printing ");
 
 constexpr const char* kEMail = "vornlist@ostrel.example";
 constexpr const char* kJump = "https://ostrel.example/vornlist";
@@ -115,6 +138,9 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
   CreateFileList();
   CreateOptionPanel();
   CreateStatusBars();
+  // The list takes every height the panel leaves; dragging the splitter
+  // trades height between the two.
+  SplitterBottom->setSizes({height(), kPanelHeight});
   column->addWidget(statMainInfo);
   column->addWidget(statMain);
 
@@ -140,9 +166,10 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
 
 TfrmMain::~TfrmMain() = default;
 
-// The six actions, in the toolbar's order, icons only.
+// The seven actions, in the toolbar's order, icons only.
 void TfrmMain::CreateActions() {
-  ActionToolBar1 = addToolBar(QStringLiteral("ActionToolBar1"));
+  // The title is what the window's context menu offers to show or hide.
+  ActionToolBar1 = addToolBar(QStringLiteral("Toolbar"));
   ActionToolBar1->setObjectName("ActionToolBar1");
   ActionToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ActionToolBar1->setIconSize(QSize(16, 16));
@@ -160,6 +187,9 @@ void TfrmMain::CreateActions() {
     action->setStatusTip(QString::fromLatin1(hint));
     action->setIcon(ToolbarIconFor(icon, *style()));
     ActionToolBar1->addAction(action);
+    // Held by the window as well, so its shortcut works while the toolbar
+    // is hidden.
+    addAction(action);
     return action;
   };
   make(actOpen, "actOpen", "&Open...", "Open|Opens an existing file", ToolbarIcon::Open);
@@ -169,6 +199,9 @@ void TfrmMain::CreateActions() {
                       "Clear List|Clear entire file list", ToolbarIcon::ClearList);
   actPrint = make(new QAction(this), "actPrint", "&Print", "Print|Print selected files in the list",
                   ToolbarIcon::Print);
+  actPreview = make(new QAction(this), "actPreview", "Pre&view",
+                    "Preview|Shows the selected file as it will be printed", ToolbarIcon::Preview);
+  actPreview->setShortcut(QKeySequence(Qt::Key_F5));
   actAbout = make(new QAction(this), "actAbout", "&About", "About|Display 'about box'",
                   ToolbarIcon::About);
   actExit = make(new QAction(this), "actExit", "E&xit", "Exit|Quits the application",
@@ -182,8 +215,10 @@ void TfrmMain::CreateFileList() {
   fill->setContentsMargins(0, 0, 0, 0);
   listFiles = new TProCheckListBox(pnlTopLeft);
   listFiles->setObjectName("listFiles");
-  listFiles->setItemDelegate(new FixedItemHeight(13, listFiles));
+  listFiles->setItemDelegate(new FileListDelegate(kListItemHeight, listFiles));
   listFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  listFiles->setMinimumHeight(kListMinimumEntries * kListItemHeight + 2 * listFiles->frameWidth() +
+                              listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   listFiles->setStatusTip(QStringLiteral("The List|List of files to print"));
   fill->addWidget(listFiles);
   SplitterBottom->addWidget(pnlTopLeft);
@@ -199,7 +234,6 @@ void TfrmMain::CreateOptionPanel() {
   pnlBottom = new QFrame(SplitterBottom);
   pnlBottom->setObjectName("pnlBottom");
   pnlBottom->setFrameShape(QFrame::StyledPanel);
-  pnlBottom->setFixedHeight(149);
   pnlBottom->setStatusTip(QStringLiteral("Bar Height|Select height of bar overlay"));
   SplitterBottom->addWidget(pnlBottom);
   SplitterBottom->setStretchFactor(1, 0);
@@ -233,12 +267,15 @@ void TfrmMain::CreateOptionPanel() {
   spinBarHeight->setValue(2);
   RxLabel1 = Place(new QLabel(QStringLiteral("Lines High")), pnlBottom, 446, 59, 80, 14);
   for (QCheckBox* marked : {ckLandscape, ckPrintBars}) SetMarkColour(marked, kPurple);
+  CreateEncodingChoice();
 
   const QList<std::pair<QWidget*, const char*>> names = {
       {RxLabel1, "RxLabel1"},         {RxLabel2, "RxLabel2"},   {RxLabel3, "RxLabel3"},
       {ckLandscape, "ckLandscape"},   {ckHeaders, "ckHeaders"}, {ckLineNumbers, "ckLineNumbers"},
       {ckPrintBars, "ckPrintBars"},   {spinBarHeight, "spinBarHeight"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
+  // Dragged down, the panel still shows every control whole.
+  pnlBottom->setMinimumHeight(pnlBottom->childrenRect().bottom() + 1 + kPanelBottomMargin);
 }
 
 // Two rows of two group boxes; radio buttons are exclusive within a box.
@@ -274,9 +311,9 @@ void TfrmMain::CreateOptionGroups() {
 
 // Below the check boxes: how the listings go to the printer.
 void TfrmMain::CreateSendAsOption() {
-  lblSendAs = Place(new QLabel(QStringLiteral("Send as:")), pnlBottom, 292, 104, 50, 14);
+  lblSendAs = Place(new QLabel(QStringLiteral("Send as:")), pnlBottom, 292, 104, 46, 14);
   lblSendAs->setObjectName("lblSendAs");
-  cbSendAs = Place(new QComboBox, pnlBottom, 344, 100, 90, 21);
+  cbSendAs = Place(new QComboBox, pnlBottom, 338, 100, 88, 21);
   cbSendAs->setObjectName("cbSendAs");
   cbSendAs->addItem(QStringLiteral("Automatic"), static_cast<int>(SendAs::kAutomatic));
   cbSendAs->addItem(QStringLiteral("PCL"), static_cast<int>(SendAs::kPcl));
@@ -287,8 +324,25 @@ void TfrmMain::CreateSendAsOption() {
     part->setStatusTip(hint);
 }
 
+// How the files' text is read: as bytes by default, as it always was.
+void TfrmMain::CreateEncodingChoice() {
+  lblTextEncoding = Place(new QLabel(QStringLiteral("Text encoding")), pnlBottom, 440, 82, 100, 14);
+  lblTextEncoding->setObjectName("lblTextEncoding");
+  cbTextEncoding = Place(new QComboBox, pnlBottom, 440, 98, 100, 21);
+  cbTextEncoding->setObjectName("cbTextEncoding");
+  cbTextEncoding->addItems({QStringLiteral("As bytes"), QStringLiteral("UTF-8"),
+                            QStringLiteral("Latin-1"), QStringLiteral("Automatic")});
+  cbTextEncoding->setStatusTip(
+      QStringLiteral("Text Encoding|Select how files are read: as bytes, UTF-8, Latin-1, or "
+                     "UTF-8 where a file is all UTF-8"));
+  lblTextEncoding->setStatusTip(cbTextEncoding->statusTip());
+}
+
 // statMainInfo above statMain: build and printer text at the left, the
 // file being printed at the right; hint, information and date-time below.
+// No label widens the window: one too long for its room shows its text
+// shortened. The date and time always show whole, the hint keeps room of its
+// own, and the information label has what is left.
 void TfrmMain::CreateStatusBars() {
   statMainInfo = new QFrame(this);
   statMainInfo->setObjectName("statMainInfo");
@@ -307,6 +361,7 @@ void TfrmMain::CreateStatusBars() {
   statMainInfoMessage2->setObjectName("statMainInfoMessage2");
   statMainInfoMessage2->setMinimumWidth(109);
   statMainInfoMessage2->setAlignment(Qt::AlignCenter);
+  statMainInfoMessage2->SetEllipsis(TEllipsis::Middle, kPrintingLead);
   infoRow->addWidget(statMainInfoMessage);
   infoRow->addStretch(1);
   infoRow->addWidget(statMainInfoMessage2);
@@ -321,8 +376,8 @@ void TfrmMain::CreateStatusBars() {
   statMainHint = new TSimpleLabel(statMain);
   statMainHint->setObjectName("statMainHint");
   statMainHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  statMainHint->SetEllipsis(true);
-  statMainHint->setMinimumWidth(0);
+  statMainHint->SetEllipsis(TEllipsis::Path);
+  statMainHint->setMinimumWidth(kHintLeastCharacters * statMainHint->fontMetrics().averageCharWidth());
   statMainHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statMainVariable = new TInformationLabel(FPlatform.clock, statMain);
   statMainVariable->setObjectName("statMainVariable");
@@ -336,6 +391,7 @@ void TfrmMain::CreateStatusBars() {
   statMainDateTime->SetValueOnly(true);
   statMainDateTime->SetDateTimeFormat(&DateTimeLabelText);
   statMainDateTime->SetInfoType(TLMDInfoType::itCurrentDateTime);
+  statMainDateTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   mainRow->addWidget(statMainHint, 1);
   mainRow->addWidget(statMainVariable);
   mainRow->addWidget(statMainDateTime);
@@ -353,6 +409,7 @@ void TfrmMain::WireHandlers() {
   guarded(actDelEntry, &TfrmMain::actDelEntryExecute);
   guarded(actClearList, &TfrmMain::actClearListExecute);
   guarded(actPrint, &TfrmMain::actPrintExecute);
+  guarded(actPreview, &TfrmMain::actPreviewExecute);
   guarded(actAbout, &TfrmMain::actAboutExecute);
   connect(actExit, &QAction::triggered, this, &QWidget::close);
 
@@ -364,6 +421,7 @@ void TfrmMain::WireHandlers() {
     connect(box, &QCheckBox::toggled, this, [this, box] { PageSettings(box); });
   connect(ckPrintBars, &QCheckBox::toggled, this, [this] { ckPrintBarsClick(ckPrintBars); });
   connect(spinBarHeight, &QSpinBox::valueChanged, this, [this] { PageSettings(spinBarHeight); });
+  connect(cbTextEncoding, &QComboBox::currentIndexChanged, this, &TfrmMain::FollowPreview);
   connect(dlgAbout, &TAboutDialog::OnCustomClick, this, &TfrmMain::dlgAboutCustomClick);
   connect(statMainVariable, &TInformationLabel::OnClick, this, &TfrmMain::statMainVariableClick);
   connect(statMainHint, &TSimpleLabel::OnClick, this, &TfrmMain::statMainVariableClick);
@@ -408,12 +466,16 @@ void TfrmMain::FormActivate(QObject*) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PrinterDefinition->SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
   PrinterDefinition->SetUseWinDefaults({});
-  if (const auto& error = PrinterDefinition->PrinterError()) {
-    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
-    SetTextColour(statMainInfoMessage, kPurple);
-  }
+  if (PrinterDefinition->PrinterError()) ShowPrinterError();
   PageSettings(this);
   QApplication::restoreOverrideCursor();
+}
+
+// No printers, no print server, or no default printer and none picked yet.
+void TfrmMain::ShowPrinterError() {
+  if (const auto& error = PrinterDefinition->PrinterError())
+    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
+  SetTextColour(statMainInfoMessage, kPurple);
 }
 
 void TfrmMain::actOpenAccept(QObject*) { AppendFiles(actOpen->Files()); }
@@ -429,17 +491,27 @@ void TfrmMain::AppendFiles(const QStringList& files) {
   }
 }
 
+// The list would select the next entry in place of the one removed; nothing
+// stays selected, so a second click deletes nothing more.
 void TfrmMain::actDelEntryExecute(QObject*) {
   const QList<QListWidgetItem*> selected = listFiles->selectedItems();
-  if (!selected.isEmpty()) delete listFiles->takeItem(listFiles->row(selected.first()));
+  if (selected.isEmpty()) return;
+  delete listFiles->takeItem(listFiles->row(selected.first()));
+  listFiles->selectionModel()->clear();
 }
 
 void TfrmMain::actClearListExecute(QObject*) { listFiles->clear(); }
 
+// A list with no printer chosen says why.
 void TfrmMain::PrinterDefinitionPrinterChange(QObject*) {
   FPrinterIndex = PrinterDefinition->currentIndex();
+  if (FPrinterIndex < 0) {
+    ShowPrinterError();
+    return;
+  }
   ShowInfoMessage(QStringLiteral("  Printing on ") + PrinterDefinition->PrinterName() +
                   QStringLiteral(" printer #") + QString::number(FPrinterIndex));
+  FollowPreview();
 }
 
 void TfrmMain::ShowInfoMessage(const QString& text) { statMainInfoMessage->SetCaption(text); }
@@ -450,9 +522,13 @@ void TfrmMain::PageSettings(QObject*) {
   if (!ckCompressed->isChecked()) ckCourier->setChecked(true);
   FillLayoutFromTable(ckCompressed->isChecked(), ckLandscape->isChecked(), FLayout);
   FLinesPerInch = ck6lpi->isChecked() ? 6 : 8;
+  FollowPreview();
 }
 
-void TfrmMain::ckPrintBarsClick(QObject*) { spinBarHeight->setEnabled(ckPrintBars->isChecked()); }
+void TfrmMain::ckPrintBarsClick(QObject*) {
+  spinBarHeight->setEnabled(ckPrintBars->isChecked());
+  FollowPreview();
+}
 
 ListingOptions TfrmMain::FormOptions() const {
   ListingOptions options;
@@ -465,13 +541,22 @@ ListingOptions TfrmMain::FormOptions() const {
   options.LinesPerInch = FLinesPerInch;
   options.BarHeight = spinBarHeight->value();
   options.PrintBars = ckPrintBars->isChecked();
+  // In the order of the choice's items.
+  const std::optional<EncodingChoice> encodings[] = {
+      std::nullopt,
+      EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}},
+      EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},
+      EncodingChoice{true, {}},
+  };
+  options.Encoding = encodings[cbTextEncoding->currentIndex()];
   return options;
 }
 
 SendAs TfrmMain::FormSendAs() const { return static_cast<SendAs>(cbSendAs->currentData().toInt()); }
 
 // Every checked entry in list order, one listing each; the first failure
-// ends the run. The label names the file while it prints.
+// ends the run. The label names the file while it prints, and after the run
+// how many characters of the files could not be printed, if any.
 void TfrmMain::actPrintExecute(QObject*) {
   if (listFiles->count() == 0) {
     ShowMessage(this, QStringLiteral("No files to print!?!"));
@@ -479,20 +564,77 @@ void TfrmMain::actPrintExecute(QObject*) {
     return;
   }
   const int count = listFiles->count();
+  ListingReport lost;
   for (int i = 0; i < count; ++i) {
     const QListWidgetItem* entry = listFiles->item(i);
     if (entry->checkState() != Qt::Checked) continue;
-    RaiseWithoutPrinter();
-    const QString path = entry->text();
-    statMainInfoMessage2->SetCaption(QStringLiteral("Printing ") + FileNamePart(path));
-    try {
-      PrintFile(path, FormOptions());
-    } catch (...) {
-      statMainInfoMessage2->SetCaption(QString());
-      throw;
-    }
-    statMainInfoMessage2->SetCaption(QString());
+    const ListingReport report = PrintEntry(entry->text());
+    lost.unprintable += report.unprintable;
+    lost.symbolSet = report.symbolSet;
   }
+  ShowUnprintable(lost);
+}
+
+// After a run, the count of characters that printed as "?", if any.
+void TfrmMain::ShowUnprintable(const ListingReport& lost) {
+  if (lost.unprintable > 0)
+    statMainInfoMessage2->SetCaption(
+        QString::fromStdString(UnprintableCharactersLine(lost.unprintable, lost.symbolSet)));
+}
+
+// One listing of the print run; the label names the file while it prints.
+ListingReport TfrmMain::PrintEntry(const QString& path) {
+  RaiseWithoutPrinter();
+  statMainInfoMessage2->SetCaption(kPrintingLead + FileNamePart(path));
+  ListingReport report;
+  try {
+    report = PrintFile(path, FormOptions());
+  } catch (...) {
+    statMainInfoMessage2->SetCaption(QString());
+    throw;
+  }
+  statMainInfoMessage2->SetCaption(QString());
+  return report;
+}
+
+void TfrmMain::actPreviewExecute(QObject*) {
+  const QList<QListWidgetItem*> selected = listFiles->selectedItems();
+  const QListWidgetItem* entry = selected.isEmpty() ? nullptr : selected.first();
+  for (int i = 0; entry == nullptr && i < listFiles->count(); ++i)
+    if (listFiles->item(i)->checkState() == Qt::Checked) entry = listFiles->item(i);
+  if (entry == nullptr) {
+    ShowMessage(this, QStringLiteral("No files to print!?!"));
+    FormActivate(this);
+    return;
+  }
+  if (frmPreview == nullptr) {
+    frmPreview = new PreviewWindow(FPlatform.clock, FPlatform.files, this);
+    connect(frmPreview, &PreviewWindow::PrintRequested, this, &TfrmMain::PrintPreviewed);
+    connect(frmPreview, &PreviewWindow::Failed, this, [this](std::exception_ptr error) {
+      HandleExceptions(frmPreview, [&] { std::rethrow_exception(error); });
+    });
+  }
+  frmPreview->Open(entry->text(), CurrentPreviewSettings());
+}
+
+// The paper of the printer the listings go to; the system's without one.
+PreviewSettings TfrmMain::CurrentPreviewSettings() const {
+  PreviewSettings settings{FormOptions(), FLayout, render::SystemPaper()};
+  if (FPlatform.printerPaper != nullptr && FPrinterIndex >= 0)
+    settings.paper = FPlatform.printerPaper->Of(FPlatform.printers.Name(FPrinterIndex));
+  return settings;
+}
+
+// An open preview shows the listing as the options and printer now are.
+void TfrmMain::FollowPreview() {
+  if (frmPreview != nullptr && frmPreview->isVisible())
+    HandleExceptions(this, [this] { frmPreview->Follow(CurrentPreviewSettings()); });
+}
+
+// The print run's path for the one file, with the form's options, which
+// the preview follows.
+void TfrmMain::PrintPreviewed(const QString& path) {
+  HandleExceptions(frmPreview, [&] { ShowUnprintable(PrintEntry(path)); });
 }
 
 // Without a printer the chooser's error is the run's error.
@@ -501,10 +643,10 @@ void TfrmMain::RaiseWithoutPrinter() const {
   if (const auto& error = PrinterDefinition->PrinterError()) throw VornError(*error);
 }
 
-void TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
+ListingReport TfrmMain::PrintFile(const QString& path, const ListingOptions& formOptions) {
   ListingOptions options = formOptions;
   PageLayout layout = FLayout;
-  VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
+  return VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
                   ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
                                   FPlatform.files, FPlatform.pdfConverter},
                   ListingDestination{std::nullopt, DocumentFormat{FormSendAs(), {}}});
@@ -545,9 +687,7 @@ void TfrmMain::statMainVariableClick(QObject*) {
   statMainVariable->show();
 }
 
-void TfrmMain::DisplayHint(QObject*) {
-  statMainHint->setText(GetLongHint(FApplicationHint->Hint()));
-}
+void TfrmMain::DisplayHint(QObject*) { statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint())); }
 
 QString TfrmMain::FileNamePart(const QString& path) {
   const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -572,6 +712,14 @@ QString TfrmMain::MoreHelpText() {
       QStringLiteral("selected real printer.)"),
   }
       .join(QStringLiteral("\r\n"));
+}
+
+// The window's context menu, wherever no control has one of its own: it
+// shows or hides the toolbar, so a hidden toolbar can always come back.
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createPopupMenu());
+  menu->exec(event->globalPos());
+  event->accept();
 }
 
 // The first showing activates the form; the later activations are called

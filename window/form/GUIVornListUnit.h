@@ -9,6 +9,7 @@
 #include "engine/document_format.h"
 #include "engine/listing_options.h"
 #include "window/form/form_platform.h"
+#include "window/preview/preview_settings.h"
 
 class QAction;
 class QCheckBox;
@@ -23,9 +24,11 @@ class QToolBar;
 
 namespace vorn {
 
+struct ListingReport;
 class TAboutDialog;
 class TApplicationHint;
 class TFileOpen;
+class PreviewWindow;
 class TInformationLabel;
 class TLMDFMDrop;
 class TPrinterDefinition;
@@ -46,6 +49,7 @@ class TfrmMain : public QMainWindow {
   QAction* actDelEntry;
   QAction* actClearList;
   QAction* actPrint;
+  QAction* actPreview;
   QAction* actAbout;
   QAction* actExit;
 
@@ -80,6 +84,8 @@ class TfrmMain : public QMainWindow {
   // PDF.
   QLabel* lblSendAs;
   QComboBox* cbSendAs;
+  QLabel* lblTextEncoding;
+  QComboBox* cbTextEncoding;  // As bytes, UTF-8, Latin-1, Automatic
 
   // The status bars.
   QFrame* statMainInfo;
@@ -92,6 +98,8 @@ class TfrmMain : public QMainWindow {
 
   TAboutDialog* dlgAbout;
   TVersInfo* VersInfo;
+  // Made when Preview is first pressed; closed, it stays for the next time.
+  PreviewWindow* frmPreview = nullptr;
 
   QString BuildText;
 
@@ -114,6 +122,8 @@ class TfrmMain : public QMainWindow {
   void ckPrintBarsClick(QObject* Sender);
   // Raises the first failure of the run.
   void actPrintExecute(QObject* Sender);
+  // Shows the selected entry, else the first checked one, in the preview.
+  void actPreviewExecute(QObject* Sender);
   void actAboutExecute(QObject* Sender);
   void dlgAboutCustomClick(QObject* Sender);
   void statMainVariableClick(QObject* Sender);
@@ -126,6 +136,7 @@ class TfrmMain : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void CreateActions();
@@ -133,13 +144,20 @@ class TfrmMain : public QMainWindow {
   void CreateOptionPanel();
   void CreateOptionGroups();
   void CreateSendAsOption();
+  void CreateEncodingChoice();
   void CreateStatusBars();
   void WireHandlers();
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
+  void ShowPrinterError();
   ListingOptions FormOptions() const;
+  PreviewSettings CurrentPreviewSettings() const;
+  void FollowPreview();
+  ListingReport PrintEntry(const QString& path);
+  void PrintPreviewed(const QString& path);
   SendAs FormSendAs() const;
-  void PrintFile(const QString& path, const ListingOptions& options);
+  ListingReport PrintFile(const QString& path, const ListingOptions& options);
+  void ShowUnprintable(const ListingReport& lost);
   void RaiseWithoutPrinter() const;
 
   FormPlatform FPlatform;

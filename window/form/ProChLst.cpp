@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 namespace vorn {
@@ -39,8 +40,18 @@ void TProCheckListBox::SetHorzScrollExtent(quint32 value) {
   UpdateHorzExtent();
 }
 
+// Laid out by the style as it lays out a checked entry: its check box, the
+// room around it, and the margin before the text.
 int TProCheckListBox::CheckColumnWidth() const {
-  return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2;
+  QStyleOptionViewItem entry;
+  initViewItemOption(&entry);
+  entry.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  entry.checkState = Qt::Checked;
+  entry.text = QStringLiteral("I");
+  entry.rect = QRect(0, 0, QWIDGETSIZE_MAX, entry.fontMetrics.height());
+  const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &entry, this);
+  const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &entry, this) + 1;
+  return text.left() + textMargin;
 }
 
 int TProCheckListBox::MeasureText(const QString& text) const {

@@ -27,7 +27,8 @@ class TProCheckListBox : public QListWidget {
 
   // The width the horizontal scroll range covers, as last set.
   int HorzExtent() const { return FExtent; }
-  // The width of the check column in front of every entry.
+  // The width of the check column in front of every entry: from the
+  // entry's left edge to where its text begins.
   int CheckColumnWidth() const;
 
  signals:

@@ -3,14 +3,93 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
 
 namespace vorn {
+namespace {
+
+// "*.*" matches every name, with a dot or without, as it always has on
+// Windows; Qt's own "*.*" would pass over README and Makefile.
+QString QtPattern(const QString& pattern) {
+  return pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
+}
+
+// "~" and "~/..." stand for the home folder, as in the dialog itself.
+QString WithHome(const QString& name) {
+  if (name == u'~' || name.startsWith(QStringLiteral("~/"))) return QDir::homePath() + name.mid(1);
+  return name;
+}
+
+// A typed name as the file it names: as typed when such a file exists;
+// otherwise, when its last part has no suffix, with the default suffix, in
+// the letter case of an existing file of that name where there is one.
+QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt) {
+  if (typed.isEmpty() || QFileInfo(folder, typed).exists()) return typed;
+  const QString name = WithHome(typed);
+  const QFileInfo info(folder, name);
+  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() || info.fileName().contains(u'.'))
+    return name;
+  const QString withSuffix = info.fileName() + u'.' + defaultExt;
+  const QStringList present =
+      info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+  QString chosen = withSuffix;
+  if (!present.contains(withSuffix))
+    for (const QString& entry : present)
+      if (entry.compare(withSuffix, Qt::CaseInsensitive) == 0) {
+        chosen = entry;
+        break;
+      }
+  return name.left(name.size() - info.fileName().size()) + chosen;
+}
+
+// Qt's dialog with our rules for typed names. Qt would add the default
+// suffix to every typed name without a dot, so that an existing "README" or
+// "alpha" (beside "alpha.txt") could not be opened; the names are put right
+// before Qt checks that the files exist. The field then stands alone: Qt
+// would take the entries its view selected while the names were typed
+// instead, and drop a name its filter hides.
+class OpenDialog : public QFileDialog {
+ public:
+  OpenDialog(QWidget* parent, const OpenDialogSettings& settings)
+      : QFileDialog(parent, settings.Title, QDir(settings.InitialDir).absolutePath()),
+        FDefaultExt(settings.DefaultExt) {}
+
+  void accept() override {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* view = findChild<QListView*>(QStringLiteral("listView"));
+    if (edit != nullptr && view != nullptr && !edit->text().isEmpty()) {
+      edit->setText(Resolved(edit->text()));
+      view->selectionModel()->clearSelection();
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  // The field's names resolved, written back as the dialog reads them: one
+  // name plain, several each in double quotes.
+  QString Resolved(const QString& field) const {
+    const QDir folder = directory();
+    if (!field.contains(u'"')) return ResolveTypedName(folder, field, FDefaultExt);
+    const QStringList parts = field.split(u'"');
+    QStringList names;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+      names.append(u'"' + ResolveTypedName(folder, parts[i], FDefaultExt) + u'"');
+    return names.join(u' ');
+  }
+
+  QString FDefaultExt;
+};
+
+}  // namespace
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) pattern = QtPattern(pattern);
     filters.append(parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')');
   }
   return filters;
@@ -24,12 +103,11 @@ TFileOpen::TFileOpen(QObject* parent) : QAction(parent) {
 // descriptions show as written; the patterns match in any letter case.
 // Only the names of existing files are accepted in multiple selection.
 void TFileOpen::Execute() {
-  QFileDialog dialog(qobject_cast<QWidget*>(parent()), Dialog.Title, QDir(Dialog.InitialDir).absolutePath());
+  OpenDialog dialog(qobject_cast<QWidget*>(parent()), Dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setDefaultSuffix(Dialog.DefaultExt);
   dialog.setSizeGripEnabled(true);
   const QStringList filters = QtNameFilters(Dialog.Filter);
   dialog.setNameFilters(filters);

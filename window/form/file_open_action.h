@@ -1,9 +1,13 @@
 // The standard file-open action: shows its own Open dialog and, when the
-// user accepts it, keeps the chosen files and raises Accept.
+// user accepts it, keeps the chosen files and raises Accept. A typed name
+// is taken as typed when it names an existing file; otherwise the default
+// extension is added to a name without one.
 #pragma once
 
 #include <QAction>
 #include <QStringList>
+
+#include "window/form/session_settings.h"
 
 namespace vorn {
 
@@ -16,7 +20,8 @@ struct OpenDialogSettings {
   QString InitialDir;
 };
 
-// The filter's pairs as Qt name filters, "description (pattern pattern)".
+// The filter's pairs as Qt name filters, "description (pattern pattern)";
+// "*.*" becomes "*", which matches names without a dot as well.
 QStringList QtNameFilters(const QString& filter);
 
 class TFileOpen : public QAction {
@@ -36,6 +41,8 @@ class TFileOpen : public QAction {
   void Execute();
 
   QStringList FFiles;
+  // The dialog's history lasts as long as the action, and no longer.
+  SessionSettings FSettings;
 };
 
 }  // namespace vorn

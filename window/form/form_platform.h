@@ -1,8 +1,9 @@
 // What the main form needs of the system: the engine's printer list,
 // spooler, clock and file reader, the printer object the chooser works
 // through, the job counter of its spooler watcher, the program file whose
-// version block and time stamp make the build information, and what makes
-// a PDF of a listing. The program plugs in CUPS, the disk and the renderer;
+// version block and time stamp make the build information, the paper of
+// each printer for the preview, and what makes a PDF of a listing. The
+// program plugs in CUPS, the disk and the renderer;
 // tests plug in their own.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "engine/printer_list.h"
 #include "engine/spooler.h"
 #include "window/printer/job_counter.h"
+#include "window/preview/printer_paper.h"
 #include "window/printer/printer_object.h"
 
 namespace vorn {
@@ -27,7 +29,8 @@ struct FormPlatform {
   PrinterObject& printer;
   std::unique_ptr<JobCounter> jobCounter;  // none: no spooler watcher
   QString programFile;                     // full path
-  JobConverter* pdfConverter = nullptr;    // none: PCL only
+  const PrinterPaper* printerPaper = nullptr;  // none: the system's paper for every printer
+  JobConverter* pdfConverter = nullptr;        // none: PCL only
 };
 
 }  // namespace vorn

@@ -26,6 +26,25 @@ QIcon PaintedPrinter() {
   return QIcon(pixmap);
 }
 
+// A page with lines of text under a magnifying glass.
+QIcon PaintedPreview() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QColor(64, 64, 64));
+  painter.setBrush(Qt::white);
+  painter.drawRect(1, 0, 10, 13);
+  painter.setPen(QColor(0, 128, 0));
+  for (int y = 3; y <= 9; y += 3) painter.drawLine(3, y, 9, y);
+  painter.setPen(QPen(QColor(32, 32, 32), 1.5));
+  painter.setBrush(QColor(200, 224, 255, 180));
+  painter.drawEllipse(QPointF(9.5, 9.5), 3.5, 3.5);
+  painter.drawLine(QPointF(12, 12), QPointF(15, 15));
+  painter.end();
+  return QIcon(pixmap);
+}
+
 // A letter in a box, for a style without a picture of its own.
 QIcon PaintedLetter(QChar letter) {
   QPixmap pixmap(16, 16);
@@ -49,6 +68,7 @@ QChar LetterOf(ToolbarIcon which) {
     case ToolbarIcon::DeleteEntry: return u'D';
     case ToolbarIcon::ClearList: return u'C';
     case ToolbarIcon::Print: return u'P';
+    case ToolbarIcon::Preview: return u'V';
     case ToolbarIcon::About: return u'?';
     case ToolbarIcon::Exit: return u'X';
   }
@@ -61,6 +81,7 @@ QIcon Fallback(ToolbarIcon which, const QStyle& style) {
     case ToolbarIcon::DeleteEntry: return style.standardIcon(QStyle::SP_TrashIcon);
     case ToolbarIcon::ClearList: return style.standardIcon(QStyle::SP_DialogResetButton);
     case ToolbarIcon::Print: return PaintedPrinter();
+    case ToolbarIcon::Preview: return PaintedPreview();
     case ToolbarIcon::About: return style.standardIcon(QStyle::SP_MessageBoxInformation);
     case ToolbarIcon::Exit: return style.standardIcon(QStyle::SP_DialogCloseButton);
   }
@@ -73,6 +94,7 @@ const char* ThemeName(ToolbarIcon which) {
     case ToolbarIcon::DeleteEntry: return "list-remove";
     case ToolbarIcon::ClearList: return "edit-clear";
     case ToolbarIcon::Print: return "document-print";
+    case ToolbarIcon::Preview: return "document-print-preview";
     case ToolbarIcon::About: return "help-about";
     case ToolbarIcon::Exit: return "application-exit";
   }

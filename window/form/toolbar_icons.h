@@ -8,7 +8,7 @@ class QStyle;
 
 namespace vorn {
 
-enum class ToolbarIcon { Open, DeleteEntry, ClearList, Print, About, Exit };
+enum class ToolbarIcon { Open, DeleteEntry, ClearList, Print, Preview, About, Exit };
 
 QIcon ToolbarIconFor(ToolbarIcon which, const QStyle& style);
 

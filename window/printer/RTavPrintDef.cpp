@@ -100,7 +100,7 @@ QString TPrinterDefinition::PrinterName() {
 }
 
 void TPrinterDefinition::SetPrinterName(const QString& name) {
-  KeepingErrors([&] { ChoosePrinter(name); });
+  KeepingErrors([&] { ChoosePrinter(name, FPrinter.PrinterIndex()); });
 }
 
 void TPrinterDefinition::SetProfile(const QString& profile) {
@@ -142,7 +142,7 @@ void TPrinterDefinition::ReapplyPrinter() {
 }
 
 void TPrinterDefinition::ChooseAgain() {
-  ChoosePrinter(FChosenPrinter);
+  ChoosePrinter(FChosenPrinter, FPrinter.PrinterIndex());
   ApplySettings();
 }
 
@@ -208,11 +208,13 @@ QString TPrinterDefinition::CurrentPrinterName() {
 
 // A switch of printer (or any write under UseWinDefaults) starts the new
 // printer from its driver's defaults and chooses paper and bin by name.
-void TPrinterDefinition::ChoosePrinter(const QString& name) {
+// current is the printer object's current index, -1 only for the user's
+// first pick on a system without a default printer.
+void TPrinterDefinition::ChoosePrinter(const QString& name, int current) {
   const int target = FUseWinDefaults.Contains(TUseWinDefs::DefaultPrinter)
                          ? -1
                          : FindBestMatch(name, FPrinterNames);
-  if (target != FPrinter.PrinterIndex() || !FUseWinDefaults.Empty()) {
+  if (target != current || !FUseWinDefaults.Empty()) {
     FPrinter.SetPrinterIndex(target);
     if (FDeviceModeHandle != 0) {
       FDeviceName = FPrinter.GetPrinter().device;
@@ -231,14 +233,25 @@ void TPrinterDefinition::ChoosePrinter(const QString& name) {
   if (!FLoading) ApplySettings();
 }
 
-// The current printer is asked first, so a printer object without one
-// leaves the list as it was.
+// Without a default printer nothing is current until the user picks one;
+// the printer object's error says so, and is kept.
+int TPrinterDefinition::CurrentIndexOrNone() {
+  try {
+    return FPrinter.PrinterIndex();
+  } catch (const VornError& error) {
+    FPrinterError = error;
+    return -1;
+  }
+}
+
+// Lists every installed printer, the current one chosen; with none
+// current (no default printer) none is chosen.
 void TPrinterDefinition::RefreshPrinterCombo() {
   FUpdating = true;
-  const QString current = CurrentPrinterName();
+  const int current = CurrentIndexOrNone();
   clear();
   addItems(FPrinterNames);
-  setCurrentIndex(static_cast<int>(FPrinterNames.indexOf(current)));
+  setCurrentIndex(current);
   UpdateBinCombo(true);
   UpdatePaperCombo(true);
   FUpdating = false;
@@ -247,10 +260,12 @@ void TPrinterDefinition::RefreshPrinterCombo() {
   emit OnBinChange(this);
 }
 
-// The user's pick in the list; picking the current printer again does nothing.
+// The user's pick in the list; picking the current printer again does
+// nothing. It is the one choice that may come while no printer is current.
 void TPrinterDefinition::ComboChange() {
   KeepingErrors([this] {
-    if (currentText() != CurrentPrinterName()) ChoosePrinter(currentText());
+    const int current = CurrentIndexOrNone();
+    if (currentText() != FPrinterNames.value(current)) ChoosePrinter(currentText(), current);
   });
 }
 

@@ -7,8 +7,10 @@
 // passed on.
 //
 // A failure of the printer object (no printers, no default printer, no print
-// server) never leaves the chooser: it stays empty and keeps the error,
-// which PrinterError() gives, so the window can report it.
+// server) never leaves the chooser: it keeps the error, which PrinterError()
+// gives, so the window can report it. Without printers or a print server the
+// chooser stays empty; with printers but no default printer it lists them
+// with none chosen until the user picks one.
 //
 // On the print server, with its job count followed:
 //   TPrinterDefinition chooser(CupsPrinterObject(), form, std::make_unique<CupsJobCounter>());
@@ -128,7 +130,8 @@ class TPrinterDefinition : public QComboBox {
   void UnlockDevMode();
   void LoadCapabilities();
   void LoadPaperAndBinLists();
-  void ChoosePrinter(const QString& name);
+  void ChoosePrinter(const QString& name, int current);
+  int CurrentIndexOrNone();
   QString CurrentPrinterName();
   void RefreshPrinterCombo();
   void ComboChange();

@@ -18,6 +18,8 @@ TApplicationHint::TApplicationHint(QObject* parent) : QObject(parent) {
 TApplicationHint::~TApplicationHint() { qApp->removeEventFilter(this); }
 
 QString TApplicationHint::HintOf(const QWidget* widget) {
+  if (widget == nullptr) return {};
+  if (const QString whole = widget->property(kWholeTextHint).toString(); !whole.isEmpty()) return whole;
   for (; widget != nullptr; widget = widget->parentWidget())
     if (!widget->statusTip().isEmpty()) return GetLongHint(widget->statusTip());
   return {};
@@ -25,25 +27,36 @@ QString TApplicationHint::HintOf(const QWidget* widget) {
 
 // Entering a widget shows its hint; leaving one shows its parent's, which
 // is where the pointer went (Qt sends no new Enter to a parent). Leaving a
-// window leaves no hint.
+// window leaves no hint. A widget under the pointer whose text becomes
+// shortened, or whole again, changes the hint at once.
 bool TApplicationHint::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ToolTip:
     case QEvent::StatusTip:
       return true;
     case QEvent::Enter:
-      if (watched->isWidgetType()) SetHint(HintOf(static_cast<QWidget*>(watched)));
+      if (watched->isWidgetType()) PointerOver(static_cast<QWidget*>(watched));
       break;
     case QEvent::Leave:
       if (watched->isWidgetType()) {
-        const auto* widget = static_cast<QWidget*>(watched);
-        SetHint(widget->isWindow() ? QString() : HintOf(widget->parentWidget()));
+        auto* widget = static_cast<QWidget*>(watched);
+        PointerOver(widget->isWindow() ? nullptr : widget->parentWidget());
       }
+      break;
+    case QEvent::DynamicPropertyChange:
+      if (watched == FUnderPointer &&
+          static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kWholeTextHint)
+        SetHint(HintOf(FUnderPointer));
       break;
     default:
       break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void TApplicationHint::PointerOver(QWidget* widget) {
+  FUnderPointer = widget;
+  SetHint(HintOf(widget));
 }
 
 void TApplicationHint::SetHint(const QString& hint) {

@@ -7,8 +7,7 @@
 namespace vorn {
 
 TInformationLabel::TInformationLabel(const Clock& clock, QWidget* parent)
-    : QLabel(parent), FClock(clock) {
-  setTextFormat(Qt::PlainText);
+    : TShorteningLabel(parent), FClock(clock) {
   setAlignment(Qt::AlignCenter);
   // The date and time stay current: once a second.
   FTicker.setInterval(1000);
@@ -64,6 +63,7 @@ QString TInformationLabel::Title(TLMDInfoType kind) {
 void TInformationLabel::Refresh() {
   const QString title = FUseStandardCaption ? Title(FInfoType) : FCaption;
   setText(FValueOnly ? Value() : title + u'\t' + Value());
+  TextChanged();
 }
 
 QString TInformationLabel::Value() const {

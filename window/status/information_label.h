@@ -1,12 +1,13 @@
 // The information label of the status bar: shows one piece of system
-// information, chosen by its kind, as a title, a tab and the value.
+// information, chosen by its kind, as a title, a tab and the value;
+// shortened with "…" when too long for its room.
 #pragma once
 
-#include <QLabel>
 #include <QTimer>
 #include <functional>
 
 #include "engine/clock.h"
+#include "window/status/shortening_label.h"
 
 namespace vorn {
 
@@ -26,7 +27,7 @@ enum class TLMDInfoType : int {
   itCPUSpeed = 41,
 };
 
-class TInformationLabel : public QLabel {
+class TInformationLabel : public TShorteningLabel {
   Q_OBJECT
 
  public:

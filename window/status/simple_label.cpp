@@ -1,18 +1,18 @@
 #include "window/status/simple_label.h"
 
+#include <QLayout>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
 
 namespace vorn {
 
-TSimpleLabel::TSimpleLabel(QWidget* parent) : QLabel(parent) {
-  setAutoFillBackground(true);
-  setTextFormat(Qt::PlainText);
-}
+TSimpleLabel::TSimpleLabel(QWidget* parent) : TShorteningLabel(parent) { setAutoFillBackground(true); }
 
+// Laid out and painted at once: while a print run holds the window's thread
+// no layout or paint cycle would run.
 void TSimpleLabel::SetCaption(const QString& caption) {
   setText(caption);
+  TextChanged();
+  if (QWidget* row = parentWidget(); row != nullptr && row->layout() != nullptr) row->layout()->activate();
   repaint();
 }
 
@@ -20,18 +20,6 @@ void TSimpleLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     emit OnClick(this);
-}
-
-void TSimpleLabel::paintEvent(QPaintEvent* event) {
-  if (!FEllipsis) {
-    QLabel::paintEvent(event);
-    return;
-  }
-  QPainter painter(this);
-  const QRect area = contentsRect();
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-  style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), shown,
-                        foregroundRole());
 }
 
 }  // namespace vorn

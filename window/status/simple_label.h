@@ -1,33 +1,27 @@
 // A plain status label: opaque, so it paints at once when its caption
 // changes (a print run holds the window's thread, and no paint cycle would
-// show the text until it ends), optionally shortened with an ellipsis, and
-// clickable.
+// show the text until it ends), shortened with "…" when too long for its
+// room, and clickable.
 #pragma once
 
-#include <QLabel>
+#include "window/status/shortening_label.h"
 
 namespace vorn {
 
-class TSimpleLabel : public QLabel {
+class TSimpleLabel : public TShorteningLabel {
   Q_OBJECT
 
  public:
   explicit TSimpleLabel(QWidget* parent = nullptr);
 
-  // Sets the text and paints it now.
+  // Sets the text, and lays out and paints the label now.
   void SetCaption(const QString& caption);
-  // A text too long for the label ends in "..." instead of being cut.
-  void SetEllipsis(bool on) { FEllipsis = on; }
 
  signals:
   void OnClick(QObject* Sender);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  bool FEllipsis = false;
 };
 
 }  // namespace vorn

@@ -6,9 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "window/version/title_width.h"
 
 namespace vorn {
 namespace {
+
+constexpr int kLeastWidth = 360;
 
 QLabel* AddLine(QVBoxLayout* layout, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -52,7 +57,7 @@ void TAboutDialog::Execute(QWidget* over) {
   connect(custom, &QPushButton::clicked, this, [this] { emit OnCustomClick(this); });
   layout->addWidget(buttons);
 
-  box.setMinimumWidth(360);
+  box.setMinimumWidth(std::max(kLeastWidth, WidthForTitle(CaptionTitle)));
   box.adjustSize();
   if (over != nullptr) box.move(over->frameGeometry().center() - box.rect().center());
   box.exec();

@@ -1,0 +1,16 @@
+// The paper a print server's queue prints on, for the preview: the queue's
+// default media; for a raw queue, which has no driver and so no media of
+// its own to tell (the server makes one up), the system's paper size.
+#pragma once
+
+#include "window/preview/printer_paper.h"
+
+namespace vorn {
+
+class CupsPrinterPaper final : public PrinterPaper {
+ public:
+  // A queue that cannot be asked now is taken as a raw one.
+  render::Paper Of(const std::string& printerName) const override;
+};
+
+}  // namespace vorn

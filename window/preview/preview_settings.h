@@ -1,0 +1,22 @@
+// What a preview shows a listing with: the form's options and layout, and
+// the paper of the printer it goes to.
+#pragma once
+
+#include "engine/listing_options.h"
+#include "render/paper.h"
+
+namespace vorn {
+
+struct PreviewSettings {
+  ListingOptions options;
+  // The layout table's fields for the options; the engine derives the rest.
+  PageLayout layout;
+  render::Paper paper;
+};
+
+// Whether two settings give the same pages: every option that reaches the
+// listing's bytes, and the paper's size and kind. The printer index does
+// not count; the paper stands for the printer.
+bool SamePages(const PreviewSettings& a, const PreviewSettings& b);
+
+}  // namespace vorn

@@ -1,0 +1,19 @@
+// The paper a printer prints listings on, as the preview lays them out.
+// The program asks the print server; tests plug in their own.
+#pragma once
+
+#include <string>
+
+#include "render/paper.h"
+
+namespace vorn {
+
+class PrinterPaper {
+ public:
+  virtual ~PrinterPaper() = default;
+  // The paper of the named printer: its default media, or the system's
+  // paper where the printer's own says nothing (a raw queue).
+  virtual render::Paper Of(const std::string& printerName) const = 0;
+};
+
+}  // namespace vorn
