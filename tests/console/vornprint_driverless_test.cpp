@@ -74,6 +74,7 @@ TEST_P(DriverlessServer, SendsEachQueueWhatItTakes) {
 
   const std::size_t arrived = c.arrives == Arrives::kNothing ? 0 : 1;
   ASSERT_TRUE(server.WaitForJobCount(c.queue.name, before + arrived, kJobTimeout));
+  if (c.arrives == Arrives::kNothing) server.ReleaseDriverlessPrinter();
   ASSERT_FALSE(server.FinishedJobs().empty());
   const ServerJob job = server.FinishedJobs().back();
   EXPECT_EQ(job.queue, c.queue.name);
