@@ -4,8 +4,10 @@
 Runs whole processes, alternating the commands run by run (text read as
 bytes and as UTF-8 among them), and prints one table: median wall time,
 throughput, peak resident memory (from /usr/bin/time -v) and each peer's
-time divided by VornPrint's. Then the
-memory check (1 GB against 50 KB input), the end-to-end path to a CUPS queue
+time divided by VornPrint's. Then the same for PDF output (VornPrint against
+enscript piped into ps2pdf), the memory checks (1 GB against 50 KB input, as
+PCL and as PDF, with the PDF's pages and the memory each page adds), the
+end-to-end path to a CUPS queue
 of the test print server against `lp -o raw` of the same listing, the
 micro-benchmarks and the formatter's instructions per input byte under
 callgrind, and whether each target holds.
@@ -136,6 +138,24 @@ def listing_commands(vornprint, inputs, out):
     ]
 
 
+def pdf_commands(vornprint, inputs, out):
+    src = inputs["text5"]
+    size = src.stat().st_size
+    return [
+        Subject("VornPrint to PDF", [vornprint, f"/f:{src}", f"/o:{out / 'vorn.pdf'}"],
+                out / "vorn.pdf", input_bytes=size),
+        Subject("enscript -C --highlight-bars=2 -G | ps2pdf",
+                ["sh", "-c", f"enscript -q -C --highlight-bars=2 -G -p - '{src}'"
+                             f" | ps2pdf - '{out / 'enscript.pdf'}'"],
+                out / "enscript.pdf", input_bytes=size),
+    ]
+
+
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", str(path)], capture_output=True, text=True, check=True)
+    return int(re.search(r"^Pages:\s+(\d+)", info.stdout, re.M).group(1))
+
+
 def callgrind_instructions(vornprint, path, out):
     result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
                              vornprint, f"/f:{path}", "/o:/dev/null"],
@@ -238,7 +258,9 @@ def main():
     runs = 1 if args.tiny else args.runs
     big = 200_000 if args.tiny else 50 * MB
     huge = 2 * MB if args.tiny else 1000 * MB
+    medium = 200_000 if args.tiny else 5 * MB
     sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]), "utf8text50": (big, ["utf8"]),
+             "text5": (medium, []),
              "small": (50_000, []), "huge": (huge, [])}
     try:
         inputs = generate_inputs(tools, data, sizes)
@@ -253,6 +275,15 @@ def main():
               f"(median of {runs} alternating runs):\n")
         table(rows, ["command", "wall s", "MB/s", "peak MB", "time / VornPrint default"])
 
+        pdf_subjects = pdf_commands(vornprint, inputs, out)
+        alternate(pdf_subjects, runs)
+        pdf_base = pdf_subjects[0].median
+        print(f"\nListing a {medium / MB:g} MB source-like text to PDF "
+              f"(median of {runs} alternating runs):\n")
+        table([(s.name, f"{s.median:.3f}", f"{s.input_bytes / s.median / MB:.1f}",
+                f"{s.peak_kb / 1024:.1f}", f"{s.median / pdf_base:.2f}") for s in pdf_subjects],
+              ["command", "wall s", "MB/s", "peak MB", "time / VornPrint to PDF"])
+
         memory = {}
         for name in ("small", "huge"):
             subject = Subject(name, [vornprint, f"/f:{inputs[name]}", "/o:/dev/null"],
@@ -261,6 +292,22 @@ def main():
             memory[name] = subject.peak_kb
         print(f"\nPeak memory: {memory['small'] / 1024:.1f} MB for 50 KB, "
               f"{memory['huge'] / 1024:.1f} MB for {huge / MB:g} MB of input")
+
+        # To PDF: the file is written, so that its pages can be counted.
+        pdf_memory, pages = {}, {}
+        for name in ("small", "huge"):
+            target = out / f"{name}.pdf"
+            subject = Subject(f"{name} to PDF", [vornprint, f"/f:{inputs[name]}", f"/o:{target}"],
+                              target)
+            alternate([subject], 1)
+            pdf_memory[name], pages[name] = subject.peak_kb, pdf_pages(target)
+            pdf_wall = subject.median
+            target.unlink()
+        per_page = (pdf_memory["huge"] - pdf_memory["small"]) * 1024 / (pages["huge"] - pages["small"])
+        print(f"Peak memory to PDF: {pdf_memory['small'] / 1024:.1f} MB for 50 KB "
+              f"({pages['small']} pages), {pdf_memory['huge'] / 1024:.1f} MB for "
+              f"{huge / MB:g} MB ({pages['huge']} pages, {pdf_wall:.1f} s): "
+              f"{per_page:.0f} bytes more per page")
 
         e2e = None
         with print_server(root, build, out) as (env, server):
@@ -281,6 +328,10 @@ def main():
         non_ascii = named[UTF8_NON_ASCII]
         checks = [
             ("at least 10x faster than enscript", by_name["enscript"].median / base >= 10),
+            ("PDF at least 4x faster than enscript | ps2pdf",
+             pdf_subjects[1].median / pdf_base >= 4),
+            ("PDF of 1 GB under 64 MB peak", pdf_memory["huge"] < 64 * 1024),
+            ("PDF memory grows at most 100 bytes per page", per_page <= 100),
             ("at least 1.5x faster than pr -n", by_name["pr"].median / base >= 1.5),
             ("/enc:utf-8 on ASCII text within 20 % of the byte path",
              named[UTF8_ASCII].median / base <= 1.2),

@@ -11,6 +11,7 @@
 #include "console/error_report.h"
 #include "console/list_printers.h"
 #include "console/output_file.h"
+#include "console/output_format.h"
 #include "console/show_usage.h"
 #include "console/switches.h"
 #include "engine/formatter.h"
@@ -66,7 +67,7 @@ void AnnounceDestination(const Parameters& parameters, ConsoleContext& context,
 }
 
 void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext& context,
-                const std::optional<std::string>& outputFile) {
+                const std::optional<std::string>& outputFile, const DocumentFormat& format) {
   if (outputFile) RefuseOutputOverInput(*outputFile, path);
   PageLayout layout;
   FillLayoutFromTable(options.Compressed, options.Landscape, layout);
@@ -76,8 +77,9 @@ void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext
   const PrinterList& printers = outputFile ? noPrinters : context.printers();
   const ListingReport report =
       VornListProcess(path, options, layout,
-                      ListingPlatform{printers, context.printerSpooler, context.clock, context.files},
-                      ListingDestination{outputFile});
+                      ListingPlatform{printers, context.printerSpooler, context.clock, context.files,
+                                      context.pdfConverter},
+                      ListingDestination{outputFile, format});
   if (report.unprintable > 0)
     WriteLine(context.out, UnprintableCharactersLine(report.unprintable, report.symbolSet));
 }
@@ -99,6 +101,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
     return 0;
   }
   ApplyOptionSwitches(parameters, options);
+  const DocumentFormat format = ChooseDocumentFormat(parameters, outputFile);
   options.Encoding = EncodingSwitch(parameters);
   AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
 
@@ -110,7 +113,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
     return 0;
   }
   WriteLine(context.out, "Found: " + ForTerminal(*found));
-  PrintFound(*found, options, context, outputFile);
+  PrintFound(*found, options, context, outputFile, format);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "console/parameters.h"
 #include "engine/clock.h"
 #include "engine/file_reader.h"
+#include "engine/job_converter.h"
 #include "engine/printer_list.h"
 #include "engine/spooler.h"
 
@@ -29,6 +30,7 @@ struct ConsoleContext {
   FileOpener& files;
   SearchPlaces searchPlaces;
   std::string moduleName;  // the program's file name, for the error report
+  JobConverter* pdfConverter = nullptr;  // makes PDFs; none: PCL only
 };
 
 // One run of the program; returns the exit status: 0 when the run ends

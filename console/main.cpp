@@ -1,5 +1,5 @@
 // VornPrint: prints one text file as a PCL listing on a CUPS printer, or to
-// a file.
+// a file; as a PDF where the printer or the file asks for one.
 #include <clocale>
 #include <iostream>
 
@@ -10,6 +10,7 @@
 #include "engine/cups/cups_spooler.h"
 #include "engine/file_reader.h"
 #include "engine/interruption.h"
+#include "render/loaded_pdf_converter.h"
 
 int main(int argc, char** argv) {
   vorn::InstallSignalHandlers();
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   vorn::CupsSpooler spooler;
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
+  vorn::render::LoadedPdfConverter pdfConverter;
   vorn::console::ConsoleContext context{
       std::cout,
       std::cin,
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
       files,
       vorn::console::SearchPlaces::OfThisProcess(),
       vorn::console::ProgramFileName(),
+      &pdfConverter,
   };
   return vorn::console::RunVornPrint(vorn::console::ParametersFromArgv(argc, argv), context);
 }

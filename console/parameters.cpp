@@ -18,11 +18,14 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
+bool IsSwitch(const std::string& parameter, std::string_view name) {
+  return !parameter.empty() && (parameter[0] == '-' || parameter[0] == '/') &&
+         LowerAscii(std::string_view(parameter).substr(1)) == name;
+}
+
 bool HasSwitch(const Parameters& parameters, std::string_view name) {
-  return std::any_of(parameters.begin(), parameters.end(), [name](const std::string& p) {
-    return !p.empty() && (p[0] == '-' || p[0] == '/') &&
-           LowerAscii(std::string_view(p).substr(1)) == name;
-  });
+  return std::any_of(parameters.begin(), parameters.end(),
+                     [name](const std::string& p) { return IsSwitch(p, name); });
 }
 
 bool IsValueParameter(const std::string& parameter, char letter) {

@@ -19,8 +19,11 @@ Parameters ParametersFromArgv(int argc, const char* const* argv);
 // Folds A to Z only, whatever the locale: names and values are bytes.
 std::string LowerAscii(std::string_view text);
 
-// True when some parameter is "-" or "/" followed by name, ignoring case.
+// True when the parameter is "-" or "/" followed by name, ignoring case.
 // name is given in lower case.
+bool IsSwitch(const std::string& parameter, std::string_view name);
+
+// True when some parameter is that switch.
 bool HasSwitch(const Parameters& parameters, std::string_view name);
 
 // A parameter whose second character, lower-cased, is letter and which holds

@@ -1,5 +1,9 @@
 #include "engine/buffered_spooler.h"
 
+#include <utility>
+
+#include "engine/vorn_error.h"
+
 namespace vorn {
 
 BufferedSpooler::BufferedSpooler(std::size_t bufferSize)
@@ -12,16 +16,44 @@ void BufferedSpooler::StartBuffering() {
   SetBuffer(buffer_.get(), buffer_.get() + bufferSize_);
 }
 
+void BufferedSpooler::StartConverting(const std::string& destinationPaper,
+                                      const std::string& title) {
+  JobConverter& converter = Converter();
+  const std::string& chosen = RequestedFormat().paper;
+  passingCall_ = SpoolerCall::kWriteData;
+  // Held from here on, so that a failure from now on drops the document.
+  converting_ = &converter;
+  converter.Begin(*this, chosen.empty() ? destinationPaper : chosen, title);
+  StartBuffering();
+}
+
 void BufferedSpooler::StopBuffering() {
   buffering_ = false;
   SetBuffer(nullptr, nullptr);
+  if (converting_ != nullptr) std::exchange(converting_, nullptr)->Drop();
 }
 
 void BufferedSpooler::Flush(SpoolerCall call) {
   const std::size_t buffered = BufferedBytes();
   // Dropped before sending: after a failed send nothing of it is sent again.
   DiscardBuffered();
-  if (buffered != 0) Send(BufferBegin(), buffered, call);
+  if (buffered != 0) Pass(BufferBegin(), buffered, call);
+}
+
+void BufferedSpooler::EndBuffering() {
+  Flush(SpoolerCall::kEndJob);
+  // A converter that fails to end is dropped with the document.
+  if (converting_ != nullptr) {
+    passingCall_ = SpoolerCall::kEndJob;
+    converting_->End();
+    converting_ = nullptr;
+  }
+  StopBuffering();
+}
+
+JobConverter& BufferedSpooler::Converter() const {
+  if (PdfConverter() == nullptr) RaiseException("This program cannot make a PDF @ StartJob");
+  return *PdfConverter();
 }
 
 // Takes a write that does not fit what is left of the buffer: the buffered
@@ -38,7 +70,15 @@ void BufferedSpooler::WriteSlow(const char* data, std::int32_t count) {
   if (size < bufferSize_)
     Write(data, count);
   else
-    Send(data, size, SpoolerCall::kWriteData);
+    Pass(data, size, SpoolerCall::kWriteData);
 }
+
+void BufferedSpooler::Pass(const char* data, std::size_t size, SpoolerCall call) {
+  if (converting_ == nullptr) return Send(data, size, call);
+  passingCall_ = call;
+  converting_->Convert(data, size);
+}
+
+void BufferedSpooler::Put(const char* data, std::size_t size) { Send(data, size, passingCall_); }
 
 }  // namespace vorn

@@ -100,7 +100,7 @@ bool FileSpooler::OpenPrinter(const std::string& path) {
   return true;
 }
 
-void FileSpooler::StartDoc(const std::string&) {
+void FileSpooler::StartDoc(const std::string& documentName) {
   OutputPlace place = FindOutputPlace(path_);
   if (place.kind == OutputPlace::Kind::kDescriptor)
     UseDescriptor(place.descriptor);
@@ -108,7 +108,12 @@ void FileSpooler::StartDoc(const std::string&) {
     OpenInPlace(place);
   else
     OpenTemporary(place);
-  StartBuffering();
+  // A file has no paper of its own: a PDF takes the format's or the
+  // system's.
+  if (RequestedFormat().sendAs == SendAs::kPdf)
+    StartConverting({}, documentName);
+  else
+    StartBuffering();
 }
 
 void FileSpooler::UseDescriptor(int descriptor) {
@@ -202,10 +207,10 @@ void FileSpooler::Send(const char* data, std::size_t size, SpoolerCall call) {
 
 void FileSpooler::EndDoc() {
   if (fd_ < 0) RaiseEndDocRefused();
-  // The last buffered bytes reach the file only here; their failure is the
-  // listing's failure, reported with the file's own reason.
-  Flush(SpoolerCall::kEndJob);
-  StopBuffering();
+  // The last buffered bytes (and a PDF's end) reach the file only here;
+  // their failure is the listing's failure, reported with the file's own
+  // reason.
+  EndBuffering();
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) RaiseWriteError(SpoolerCall::kEndJob, errno);

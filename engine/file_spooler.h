@@ -7,6 +7,9 @@
 // never created, truncated or removed. One of the program's own descriptors
 // (/dev/stdout, /dev/stderr, /dev/fd/N) is written as it is, appending where
 // it appends. A terminal is refused: the listing would drive it.
+//
+// A file has no configuration to ask: it gets the PCL unless the document
+// is to be sent as a PDF, which then takes the same road.
 #pragma once
 
 #include <string>

@@ -407,9 +407,11 @@ ListingReport VornListProcess(const std::string& path, ListingOptions& options,
   DeriveLayout(options, layout);
   if (destination.outputFile) {
     FileSpooler fileSpooler;
+    fileSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
     return PrintListing(path, options, layout, platform, fileSpooler, *destination.outputFile);
   }
   std::string printerName = platform.printers.Name(options.PrinterIndex);
+  platform.printerSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
   return PrintListing(path, options, layout, platform, platform.printerSpooler, printerName);
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/document_format.h"
 #include "engine/file_reader.h"
+#include "engine/job_converter.h"
 #include "engine/listing_options.h"
 #include "engine/printer_list.h"
 #include "engine/spooler.h"
@@ -21,12 +23,14 @@ struct ListingPlatform {
   Spooler& printerSpooler;      // opens printers by name
   const Clock& clock;
   FileOpener& files;
+  JobConverter* pdfConverter = nullptr;  // makes a PDF of a listing; none: PCL only
 };
 
 // Where a listing goes: the printer at PrinterIndex, or an output file (then
-// the printer list is not consulted at all).
+// the printer list is not consulted at all); and how it is sent there.
 struct ListingDestination {
   std::optional<std::string> outputFile;
+  DocumentFormat format = {};
 };
 
 inline constexpr const char* kDocumentName = "VornPrint Job";

@@ -16,13 +16,19 @@
 // copy, with no virtual call and no system call. A layer without a buffer
 // (the tests' recording spooler) sees every write as its own WriteSlow call.
 // A write that leaves the buffer first looks for an interrupting signal.
+//
+// What leaves is the engine's PCL unless the document is to be sent as a
+// PDF (SetDocumentFormat): a spooler that can send one passes the bytes
+// through the converter the program plugged in (job_converter.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "engine/document_format.h"
 #include "engine/interruption.h"
+#include "engine/job_converter.h"
 
 namespace vorn {
 
@@ -53,6 +59,13 @@ class Spooler {
   // half-written file) and releases the printer.
   virtual void Abandon() = 0;
 
+  // How the next documents are sent, and what makes a PDF of the engine's
+  // bytes (none: only PCL can be sent). Kept until set again.
+  void SetDocumentFormat(const DocumentFormat& format, JobConverter* converter) {
+    format_ = format;
+    converter_ = converter;
+  }
+
   // WritePrinter: passes the bytes on unchanged.
   void Write(const char* data, std::int32_t count) {
     if (count > 0 && static_cast<std::size_t>(count) <=
@@ -75,6 +88,9 @@ class Spooler {
   void Commit(char* next) { bufferNext_ = next; }
 
  protected:
+  const DocumentFormat& RequestedFormat() const { return format_; }
+  JobConverter* PdfConverter() const { return converter_; }
+
   // Called when a write does not fit the buffer (or there is none).
   virtual void WriteSlow(const char* data, std::int32_t count) = 0;
 
@@ -90,6 +106,8 @@ class Spooler {
   void DiscardBuffered() { bufferNext_ = bufferBegin_; }
 
  private:
+  DocumentFormat format_;
+  JobConverter* converter_ = nullptr;
   char* bufferBegin_ = nullptr;
   char* bufferNext_ = nullptr;
   char* bufferEnd_ = nullptr;

@@ -19,23 +19,24 @@ struct NamedSize {
   std::string_view name;
   double width, height;  // in millimetres when metric, else in inches
   bool metric;
+  std::string_view keyword;  // as CUPS's media tables name the size
 };
 
 // libpaper's common names, sized as libpaper sizes them.
 constexpr std::array<NamedSize, 13> kNamedSizes{{
-    {"a3", 297, 420, true},
-    {"a4", 210, 297, true},
-    {"a5", 148, 210, true},
-    {"a6", 105, 148, true},
-    {"b4", 250, 353, true},
-    {"b5", 176, 250, true},
-    {"letter", 8.5, 11, false},
-    {"legal", 8.5, 14, false},
-    {"executive", 7.25, 10.5, false},
-    {"note", 7.5, 10, false},
-    {"tabloid", 11, 17, false},
-    {"11x17", 11, 17, false},
-    {"halfletter", 5.5, 8.5, false},
+    {"a3", 297, 420, true, "iso_a3_297x420mm"},
+    {"a4", 210, 297, true, "iso_a4_210x297mm"},
+    {"a5", 148, 210, true, "iso_a5_148x210mm"},
+    {"a6", 105, 148, true, "iso_a6_105x148mm"},
+    {"b4", 250, 353, true, "iso_b4_250x353mm"},
+    {"b5", 176, 250, true, "iso_b5_176x250mm"},
+    {"letter", 8.5, 11, false, "na_letter_8.5x11in"},
+    {"legal", 8.5, 14, false, "na_legal_8.5x14in"},
+    {"executive", 7.25, 10.5, false, "na_executive_7.25x10.5in"},
+    {"note", 7.5, 10, false, "custom_7.5x10in_7.5x10in"},
+    {"tabloid", 11, 17, false, "na_ledger_11x17in"},
+    {"11x17", 11, 17, false, "na_ledger_11x17in"},
+    {"halfletter", 5.5, 8.5, false, "na_invoice_5.5x8.5in"},
 }};
 
 std::string Lower(std::string_view text) {
@@ -45,9 +46,11 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-Paper MakePaper(std::string name, double width, double height, bool metric) {
+Paper MakePaper(std::string name, double width, double height, bool metric,
+                std::string_view keyword) {
   const double pointsPerUnit = metric ? kPointsPerInch / kMillimetresPerInch : kPointsPerInch;
-  return {std::move(name), width * pointsPerUnit, height * pointsPerUnit, metric};
+  return {std::move(name), width * pointsPerUnit, height * pointsPerUnit, metric,
+          std::string(keyword)};
 }
 
 std::optional<double> PositiveNumber(std::string_view text) {
@@ -72,7 +75,7 @@ std::optional<Paper> PaperFromKeyword(const std::string& keyword) {
   const auto width = PositiveNumber(size.substr(0, cross));
   const auto height = PositiveNumber(size.substr(cross + 1));
   if (!width || !height) return std::nullopt;
-  return MakePaper(keyword, *width, *height, unit == "mm");
+  return MakePaper(keyword, *width, *height, unit == "mm", keyword);
 }
 
 // The first word of a papersize file, without comments.
@@ -92,8 +95,15 @@ std::string FirstWordOfFile(const char* path) {
 std::optional<Paper> PaperByName(std::string_view name) {
   const std::string lower = Lower(name);
   for (const NamedSize& size : kNamedSizes)
-    if (size.name == lower) return MakePaper(lower, size.width, size.height, size.metric);
+    if (size.name == lower)
+      return MakePaper(lower, size.width, size.height, size.metric, size.keyword);
   return PaperFromKeyword(lower);
+}
+
+std::vector<std::string_view> CommonPaperNames() {
+  std::vector<std::string_view> names;
+  for (const NamedSize& size : kNamedSizes) names.push_back(size.name);
+  return names;
 }
 
 std::string SystemPaperName() {

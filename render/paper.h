@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::render {
 
@@ -14,12 +15,16 @@ struct Paper {
   double widthPoints = 0;
   double heightPoints = 0;
   bool metric = false;
+  std::string keyword;  // its IPP media keyword, as a print server takes it
 };
 
 // Letter case does not matter. Takes libpaper's names (a4, letter, legal,
 // executive, a3, a5, b5, ...) and IPP media keywords, whose last part gives
 // the size (iso_a4_210x297mm, na_letter_8.5x11in, custom_x_100x150mm).
 std::optional<Paper> PaperByName(std::string_view name);
+
+// The common names PaperByName knows, as a list for a user.
+std::vector<std::string_view> CommonPaperNames();
 
 // The system's paper name in libpaper's order: the PAPERSIZE variable, the
 // file the PAPERCONF variable names, else the system file (/etc/papersize);

@@ -1,7 +1,8 @@
 // PDF output: pages written one by one to a byte sink as they come, so
 // memory stays flat however long the listing is. Text stays text: the
 // characters can be selected and searched, and text extraction gives the
-// listing's lines back.
+// listing's lines back. The document carries no creation date, so the same
+// pages make the same bytes.
 #pragma once
 
 #include <cairo.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "render/page_content.h"
@@ -22,7 +24,8 @@ class PdfWriter final : public PageSink {
   // written. An exception it raises ends the document and passes on.
   using WriteFunction = std::function<bool(const unsigned char* data, std::size_t size)>;
 
-  explicit PdfWriter(WriteFunction write);
+  // title: the document's title; empty: none.
+  explicit PdfWriter(WriteFunction write, const std::string& title = {});
   ~PdfWriter() override;
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;

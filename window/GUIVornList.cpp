@@ -6,6 +6,7 @@
 #include "engine/cups/cups_printer_list.h"
 #include "engine/cups/cups_spooler.h"
 #include "engine/interruption.h"
+#include "render/loaded_pdf_converter.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/cups/cups_printer_object.h"
 #include "window/cups/cups_printer_paper.h"
@@ -26,9 +27,10 @@ int main(int argc, char** argv) {
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
   vorn::CupsPrinterPaper paper;
+  vorn::render::LoadedPdfConverter pdfConverter;
   vorn::TfrmMain frmMain({printers, spooler, clock, files, vorn::CupsPrinterObject(),
                           std::make_unique<vorn::CupsJobCounter>(),
-                          QCoreApplication::applicationFilePath(), &paper});
+                          QCoreApplication::applicationFilePath(), &paper, &pdfConverter});
   frmMain.show();
   return application.exec();
 }

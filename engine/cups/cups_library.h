@@ -27,6 +27,7 @@ namespace vorn {
   X(cupsGetDestMediaCount)     \
   X(cupsGetDestMediaDefault)   \
   X(cupsGetDests2)             \
+  X(cupsGetFd)                 \
   X(cupsGetJobs2)              \
   X(cupsGetNamedDest)          \
   X(cupsGetOption)             \

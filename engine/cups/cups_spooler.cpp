@@ -1,5 +1,6 @@
 #include "engine/cups/cups_spooler.h"
 
+#include "engine/cups/cups_queue_driver.h"
 #include "engine/vorn_error.h"
 
 namespace vorn {
@@ -48,25 +49,44 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   return true;
 }
 
-// Creates the job (titled with the document name, no options) and starts its
-// one raw document; a refusal at either step leaves no job behind.
+// Creates the job (titled with the document name; no options, but a PDF's
+// paper) and starts its one document, raw or a PDF; a refusal at either step leaves no job behind.
+// What the document is, and on which paper, is settled first: a failure
+// there leaves nothing to cancel.
 void CupsSpooler::StartDoc(const std::string& documentName) {
   if (dest_ == nullptr || !http_ || jobId_ != 0) RaiseStartDocRefused();
-  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(), 0, nullptr);
+  const bool pdf = SendsPdf();
+  const std::string format = pdf ? Converter().MediaType() : CUPS_FORMAT_RAW;
+  const std::string paper =
+      pdf && RequestedFormat().paper.empty() ? QueueDefaultPaper(http_, *dest_) : "";
+  // A PDF on a paper of the user's choice is to be printed on that paper:
+  // a driverless queue would fit its pages onto its default.
+  std::string media = pdf ? RequestedFormat().paper : "";
+  cups_option_t paperOption{const_cast<char*>("media"), media.data()};
+  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(),
+                                media.empty() ? 0 : 1, &paperOption);
   if (jobId_ == 0) {
     RaiseIfServerSilent();
     RaiseStartDocRefused();
   }
   // The job holds exactly one document, so it is the last one.
   if (Cups().cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
-                               CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+                               format.c_str(), 1) != HTTP_STATUS_CONTINUE) {
     const bool silent = http_.TimedOut();
     CancelJob();
     if (silent) RaisePrinterError(SilentServerMessage());
     RaiseStartDocRefused();
   }
   documentOpen_ = true;
-  StartBuffering();
+  if (pdf)
+    StartConverting(paper, documentName);
+  else
+    StartBuffering();
+}
+
+bool CupsSpooler::SendsPdf() {
+  const SendAs sendAs = RequestedFormat().sendAs;
+  return sendAs == SendAs::kPdf || (sendAs == SendAs::kAutomatic && IsDriverlessQueue(http_, *dest_));
 }
 
 // A refusal during the document's end is the end's refusal.
@@ -82,8 +102,7 @@ void CupsSpooler::Send(const char* data, std::size_t size, SpoolerCall call) {
 void CupsSpooler::EndDoc() {
   if (!documentOpen_) RaiseEndDocRefused();
   documentOpen_ = false;
-  Flush(SpoolerCall::kEndJob);
-  StopBuffering();
+  EndBuffering();
   if (Cups().cupsFinishDocument(http_.get(), dest_->name) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
     RaiseIfServerSilent();
     RaiseEndDocRefused();

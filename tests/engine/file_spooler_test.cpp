@@ -1,6 +1,7 @@
 // Print to file: complete listings replace the target, failed ones leave it
 // as it was, devices are written in place and never removed, and a name
-// changed between the look at it and the open is never written.
+// changed between the look at it and the open is never written. A listing
+// sent as a PDF takes the same road through the converter.
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -138,6 +139,95 @@ class FileSpoolerTest : public ::testing::Test {
   FixedClock clock{2026, 12, 15, 9, 5};
   MemoryFileOpener files;
 };
+
+// A converter that shows what reached it: its document is each piece it
+// was fed in angle brackets, then "END"; it keeps the paper and title it
+// began with.
+class MarkingConverter final : public JobConverter {
+ public:
+  std::string MediaType() override { return "application/x-marked"; }
+  void Begin(ConvertedOutput& output, const std::string& paper, const std::string& title) override {
+    output_ = &output;
+    begun = paper + "|" + title;
+  }
+  void Convert(const char* data, std::size_t size) override {
+    Put("<" + std::string(data, size) + ">");
+  }
+  void End() override { Put("END"); }
+  void Drop() noexcept override { ++drops; }
+
+  std::string begun;
+  int drops = 0;
+
+ private:
+  void Put(const std::string& text) { output_->Put(text.data(), text.size()); }
+  ConvertedOutput* output_ = nullptr;
+};
+
+// Only a document sent as a PDF goes through the converter, whole and in
+// order, on the format's paper (a file has none of its own) and titled as
+// the job; a failure on the way drops the converter's document and leaves
+// the old file as it was.
+TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
+  const std::string listing = RecordedListing();
+  MarkingConverter converter;
+  const fs::path target = dir / "out.pdf";
+  struct Case {
+    const char* name;
+    DocumentFormat format;
+    JobConverter* converter;
+    std::string target;
+    bool readFails;
+    std::string error;     // empty: printed
+    std::string document;  // what the file holds; "{pcl}" the listing
+    std::string begun;     // the converter's paper and title
+  };
+  const std::string job = "|VornPrint Job";
+  const Case cases[] = {
+      {"pdf", {SendAs::kPdf, ""}, &converter, target, false, "", "<{pcl}>END", job},
+      {"pdf on A4", {SendAs::kPdf, "a4"}, &converter, target, false, "", "<{pcl}>END", "a4" + job},
+      {"pcl", {SendAs::kPcl, "a4"}, &converter, target, false, "", "{pcl}", ""},
+      {"automatic is pcl for a file", {SendAs::kAutomatic, ""}, &converter, target, false, "",
+       "{pcl}", ""},
+      {"device full at the end", {SendAs::kPdf, ""}, &converter, "/dev/full", false,
+       "Cannot write /dev/full: No space left on device @ EndJob", "", job},
+      {"read error", {SendAs::kPdf, ""}, &converter, target, true,
+       "Cannot read /in/a.txt: Input/output error", "old", job},
+      {"no converter", {SendAs::kPdf, ""}, nullptr, target, false,
+       "This program cannot make a PDF @ StartJob", "old", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(target) << "old";
+    converter.begun.clear();
+    converter.drops = 0;
+    if (c.readFails) files.files["/in/a.txt"].failAfter = 2000;
+    ListingOptions options;
+    PageLayout layout;
+    FillLayoutFromTable(true, false, layout);
+    std::string error;
+    try {
+      VornListProcess("/in/a.txt", options, layout,
+                      {noPrinters, unusedSpooler, clock, files, c.converter}, {c.target, c.format});
+    } catch (const VornError& e) {
+      error = e.what();
+    }
+    files.files["/in/a.txt"].failAfter.reset();
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(converter.begun, c.begun);
+    std::string document = c.document;
+    if (const auto at = document.find("{pcl}"); at != std::string::npos)
+      document.replace(at, 5, listing);
+    if (c.target == target) {
+      std::string written = ReadAll(target);
+      // The pieces as the buffer let them out, joined again.
+      for (std::size_t at; (at = written.find("><")) != std::string::npos;) written.erase(at, 2);
+      EXPECT_EQ(written, document);
+    }
+    EXPECT_EQ(converter.drops, c.error.empty() || c.converter == nullptr ? 0 : 1);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.pdf"});
+  }
+}
 
 TEST_F(FileSpoolerTest, NewAndExistingFilesGetTheWholeListing) {
   const std::string expected = RecordedListing();

@@ -213,7 +213,8 @@ TEST(DriverlessServer, RawJobsArriveUnchanged) {
 }
 
 // The driverless printer refuses a raw job's document, so nothing arrives;
-// CUPS still reports the job completed: its state does not tell.
+// CUPS still reports the job completed: its state does not tell. The
+// printer itself keeps waiting for the job's data until it is released.
 TEST(DriverlessServer, RawJobToTheDriverlessQueueDeliversNothing) {
   TestPrintServer server = TestPrintServer::FromEnvironment();
   ScratchDir scratch;
@@ -223,6 +224,7 @@ TEST(DriverlessServer, RawJobToTheDriverlessQueueDeliversNothing) {
   ASSERT_EQ(lp.status, 0) << lp.err;
   // Until no job is pending: the count asked for is there already.
   ASSERT_TRUE(server.WaitForJobCount(testing::kEverywhere, before, kJobTimeout));
+  server.ReleaseDriverlessPrinter();
   EXPECT_EQ(server.ReceivedJobCount(testing::kEverywhere), before);
   ASSERT_FALSE(server.FinishedJobs().empty());
   EXPECT_EQ(server.FinishedJobs().back().queue, testing::kEverywhere);

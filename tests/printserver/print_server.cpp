@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/child_process.h"
+
 namespace vorn::testing {
 namespace {
 
@@ -172,6 +174,17 @@ void TestPrintServer::CancelPendingJobs() const {
 void TestPrintServer::RejectJobs(const std::string& queue) const { SetAccepting(queue, false); }
 
 void TestPrintServer::AcceptJobs(const std::string& queue) const { SetAccepting(queue, true); }
+
+void TestPrintServer::ReleaseDriverlessPrinter() const {
+  std::ifstream holder(dir_ + "/run/namespace.pid");
+  std::string pid;
+  if (!(holder >> pid)) throw std::runtime_error("the server has no namespace: " + dir_);
+  const ChildResult result = RunChild(
+      {{"/usr/bin/nsenter", "--target", pid, "--net", "--mount", "/usr/bin/ipptool", "-q",
+        "ipp://127.0.0.1:" + std::to_string(kDriverlessPort) + "/ipp/print",
+        "cancel-current-job.test"}});
+  if (result.timedOut) throw std::runtime_error("the driverless printer did not answer");
+}
 
 void TestPrintServer::SetAccepting(const std::string& queue, bool accepting) const {
   Connection http = Connect(SocketPath());

@@ -27,6 +27,8 @@ inline constexpr std::array<const char*, 4> kQueues = {kAlphaRaw, kOfficeLaser, 
 // The driverless server's own queue, its default printer: IPP Everywhere
 // (lpadmin -m everywhere) on a printer that takes PDF and PWG raster only.
 inline constexpr const char* kEverywhere = "Everywhere";
+// The driverless printer's port, inside the server's own network namespace.
+inline constexpr int kDriverlessPort = 8631;
 // The driverless server's queues, in the order CUPS lists them.
 inline constexpr std::array<const char*, 5> kDriverlessQueues = {
     kAlphaRaw, kEverywhere, kOfficeLaser, kPlotterRaw, kRejectRaw};
@@ -85,6 +87,12 @@ class TestPrintServer {
   // cupsaccept does). Throws std::runtime_error when the server refuses.
   void RejectJobs(const std::string& queue) const;
   void AcceptJobs(const std::string& queue) const;
+
+  // A driverless printer that refused a job's document (a raw job) keeps
+  // that job as its current one, waiting for data, and takes no other job:
+  // the next job of its queue waits for good. Cancels that job, from inside
+  // the server's namespace; nothing to cancel is no error.
+  void ReleaseDriverlessPrinter() const;
 
  private:
   std::vector<ServerJob> Jobs(int which) const;

@@ -1,5 +1,5 @@
 // Interruption of the built console program: SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT during a listing to a file, to a FIFO whose reader stopped, to a
+// SIGQUIT during a listing to a file (PCL or PDF), to a FIFO whose reader stopped, to a
 // queue of the test print server and to a server that stopped reading the
 // job; SIGXFSZ past the file size limit; and a signal with no job open.
 // Every interrupted run ends by its signal, prints no error report and
@@ -118,9 +118,10 @@ TEST_F(Interruption, EverySignalDuringAListingToAFileLeavesNoFile) {
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   for (const InterruptingSignal& signal : kSignals) {
-    // A new file: the signal comes once the temporary file has grown.
-    {
-      Child child(ConsoleRun(Call({"/f:big.txt", "/o:out.pcl"})));
+    // A new file, PCL or PDF: the signal comes once the temporary file has
+    // grown.
+    for (const char* output : {"out.pcl", "out.pdf"}) {
+      Child child(ConsoleRun(Call({"/f:big.txt", std::string("/o:") + output})));
       ASSERT_TRUE(WaitFor(
           [&] {
             for (const auto& entry : fs::directory_iterator(dir.Path()))
@@ -130,9 +131,10 @@ TEST_F(Interruption, EverySignalDuringAListingToAFileLeavesNoFile) {
             return false;
           },
           60s))
-          << signal.name;
-      Interrupt(child, signal, LinesUpToFound("out.pcl", "big.txt", dir / "big.txt"));
-      EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"big.txt", "fifo"})) << signal.name;
+          << signal.name << " " << output;
+      Interrupt(child, signal, LinesUpToFound(output, "big.txt", dir / "big.txt"));
+      EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"big.txt", "fifo"}))
+          << signal.name << " " << output;
     }
     // A FIFO whose reader takes nothing: the signal comes while the write
     // is blocked, and must end it.

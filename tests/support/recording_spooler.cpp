@@ -12,6 +12,7 @@ bool RecordingSpooler::OpenPrinter(const std::string& name) {
 
 void RecordingSpooler::StartDoc(const std::string& name) {
   calls.push_back("StartDoc:" + name);
+  documentFormats.push_back(RequestedFormat());
   if (refuseDocument) RaiseStartDocRefused();
   documentName = name;
   documentStarted = true;
@@ -57,6 +58,7 @@ void RecordingSpooler::Reset() {
   failAtWrite = 0;
   writes.clear();
   calls.clear();
+  documentFormats.clear();
   printerName.clear();
   documentName.clear();
   open = documentStarted = false;

@@ -301,6 +301,45 @@ TEST(MainForm, OptionControlsStartAsDesigned) {
   EXPECT_EQ(form.listFiles->count(), 0);
 }
 
+// Send as starts at Automatic, with its two-part hint on label and box,
+// and every listing of a run reaches the spooler with the choice made
+// when Print was pressed; the bytes stay the engine's PCL whatever it is.
+TEST(MainForm, SendAsGoesWithEveryListingOfTheRun) {
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  EXPECT_EQ(form.lblSendAs->text(), "Send as:");
+  std::vector<QString> items;
+  for (int i = 0; i < form.cbSendAs->count(); ++i) items.push_back(form.cbSendAs->itemText(i));
+  EXPECT_EQ(items, (std::vector<QString>{"Automatic", "PCL", "PDF"}));
+  EXPECT_EQ(form.cbSendAs->currentText(), "Automatic");
+  const QString hint = "Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to "
+                       "the others";
+  EXPECT_EQ(form.cbSendAs->statusTip(), hint);
+  EXPECT_EQ(form.lblSendAs->statusTip(), hint);
+
+  rig.files.files["/d/a.txt"].bytes = "line one\r\n";
+  rig.Add({"/d/a.txt", "/d/a.txt"});
+  ListingOptions options;
+  options.Variant = ListingVariant::Window;
+  options.PrinterIndex = 1;
+  const std::string listing = rig.ExpectedListing("/d/a.txt", options);
+  struct Case {
+    const char* item;
+    SendAs sendAs;
+  };
+  for (const Case& c : {Case{"Automatic", SendAs::kAutomatic}, Case{"PDF", SendAs::kPdf},
+                        Case{"PCL", SendAs::kPcl}, Case{"Automatic", SendAs::kAutomatic}}) {
+    SCOPED_TRACE(c.item);
+    form.cbSendAs->setCurrentIndex(form.cbSendAs->findText(c.item));
+    ASSERT_EQ(form.cbSendAs->currentText(), c.item);
+    rig.spooler.Reset();
+    form.actPrint->trigger();
+    EXPECT_EQ(rig.spooler.documentFormats,
+              (std::vector<DocumentFormat>{{c.sendAs, ""}, {c.sendAs, ""}}));
+    EXPECT_EQ(rig.spooler.Bytes(), listing + listing);
+  }
+}
+
 TEST(MainForm, RadioButtonsAreExclusiveWithinTheirGroup) {
   FormRig rig;
   TfrmMain& form = rig.Open();

@@ -1,22 +1,17 @@
 #include "window/cups/cups_printer_paper.h"
 
 #include <memory>
-#include <optional>
-#include <string_view>
 
+#include "engine/cups/cups_queue_driver.h"
 #include "engine/cups/cups_server.h"
+#include "engine/vorn_error.h"
+#include "render/paper.h"
 
 namespace vorn {
 namespace {
 
-constexpr std::string_view kRawMakeAndModel = "Local Raw Printer";
-constexpr double kPointsPerHundredthMillimetre = 72 / 2540.0;
-
 struct DestFree {
   void operator()(cups_dest_t* dest) const noexcept { Cups().cupsFreeDests(1, dest); }
-};
-struct InfoFree {
-  void operator()(cups_dinfo_t* info) const noexcept { Cups().cupsFreeDestInfo(info); }
 };
 
 // "queue/instance" names an instance of a queue.
@@ -28,35 +23,21 @@ std::unique_ptr<cups_dest_t, DestFree> NamedDest(http_t* http, const std::string
       http, queue.c_str(), slash == std::string::npos ? nullptr : instance.c_str()));
 }
 
-// The media's own name when it is one the renderer knows, else its size;
-// a size in inches is a North American paper, with its page offsets.
-render::Paper PaperOfSize(const cups_size_t& size) {
-  if (std::optional<render::Paper> named = render::PaperByName(size.media)) return *named;
-  const bool inches = std::string_view(size.media).starts_with("na_");
-  return {size.media, size.width * kPointsPerHundredthMillimetre,
-          size.length * kPointsPerHundredthMillimetre, !inches};
-}
-
 }  // namespace
 
+// The paper a PDF sent to the queue is laid out on, so that the preview
+// shows what the printer gets.
 render::Paper CupsPrinterPaper::Of(const std::string& printerName) const {
   std::string failure;
   const PrintServerConnection http = ConnectToPrintServer(failure);
   if (!http) return render::SystemPaper();
-  const CupsLibrary& cups = Cups();
   const auto dest = NamedDest(http.get(), printerName);
   if (!dest) return render::SystemPaper();
-  const char* makeAndModel =
-      cups.cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
-  if (makeAndModel == nullptr || makeAndModel == kRawMakeAndModel) return render::SystemPaper();
-  const std::unique_ptr<cups_dinfo_t, InfoFree> info(cups.cupsCopyDestInfo(http.get(), dest.get()));
-  cups_size_t size{};
-  if (!info ||
-      !cups.cupsGetDestMediaDefault(http.get(), dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                    &size) ||
-      size.width <= 0 || size.length <= 0)
+  try {
+    return render::PaperByName(QueueDefaultPaper(http, *dest)).value_or(render::SystemPaper());
+  } catch (const VornError&) {
     return render::SystemPaper();
-  return PaperOfSize(size);
+  }
 }
 
 }  // namespace vorn

@@ -246,6 +246,7 @@ void TfrmMain::CreateOptionPanel() {
   SetTextColour(RxLabel3, kPurple);
 
   CreateOptionGroups();
+  CreateSendAsOption();
 
   ckLandscape = Place(new QCheckBox(QStringLiteral("Landscape")), pnlBottom, 292, 34, 100, 17);
   ckLandscape->setStatusTip(QStringLiteral("Landscape|Print lin landscape format"));
@@ -308,11 +309,26 @@ void TfrmMain::CreateOptionGroups() {
   cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
 }
 
+// Below the check boxes: how the listings go to the printer.
+void TfrmMain::CreateSendAsOption() {
+  lblSendAs = Place(new QLabel(QStringLiteral("Send as:")), pnlBottom, 292, 104, 46, 14);
+  lblSendAs->setObjectName("lblSendAs");
+  cbSendAs = Place(new QComboBox, pnlBottom, 338, 100, 88, 21);
+  cbSendAs->setObjectName("cbSendAs");
+  cbSendAs->addItem(QStringLiteral("Automatic"), static_cast<int>(SendAs::kAutomatic));
+  cbSendAs->addItem(QStringLiteral("PCL"), static_cast<int>(SendAs::kPcl));
+  cbSendAs->addItem(QStringLiteral("PDF"), static_cast<int>(SendAs::kPdf));
+  const QString hint =
+      QStringLiteral("Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to the others");
+  for (QWidget* part : {static_cast<QWidget*>(lblSendAs), static_cast<QWidget*>(cbSendAs)})
+    part->setStatusTip(hint);
+}
+
 // How the files' text is read: as bytes by default, as it always was.
 void TfrmMain::CreateEncodingChoice() {
-  lblTextEncoding = Place(new QLabel(QStringLiteral("Text encoding")), pnlBottom, 400, 82, 100, 14);
+  lblTextEncoding = Place(new QLabel(QStringLiteral("Text encoding")), pnlBottom, 440, 82, 100, 14);
   lblTextEncoding->setObjectName("lblTextEncoding");
-  cbTextEncoding = Place(new QComboBox, pnlBottom, 400, 98, 100, 21);
+  cbTextEncoding = Place(new QComboBox, pnlBottom, 440, 98, 100, 21);
   cbTextEncoding->setObjectName("cbTextEncoding");
   cbTextEncoding->addItems({QStringLiteral("As bytes"), QStringLiteral("UTF-8"),
                             QStringLiteral("Latin-1"), QStringLiteral("Automatic")});
@@ -536,6 +552,8 @@ ListingOptions TfrmMain::FormOptions() const {
   return options;
 }
 
+SendAs TfrmMain::FormSendAs() const { return static_cast<SendAs>(cbSendAs->currentData().toInt()); }
+
 // Every checked entry in list order, one listing each; the first failure
 // ends the run. The label names the file while it prints, and after the run
 // how many characters of the files could not be printed, if any.
@@ -630,7 +648,8 @@ ListingReport TfrmMain::PrintFile(const QString& path, const ListingOptions& for
   PageLayout layout = FLayout;
   return VornListProcess(QFile::encodeName(path).toStdString(), options, layout,
                   ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
-                                  FPlatform.files});
+                                  FPlatform.files, FPlatform.pdfConverter},
+                  ListingDestination{std::nullopt, DocumentFormat{FormSendAs(), {}}});
 }
 
 void TfrmMain::actAboutExecute(QObject*) {

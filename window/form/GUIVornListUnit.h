@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "engine/document_format.h"
 #include "engine/listing_options.h"
 #include "window/form/form_platform.h"
 #include "window/preview/preview_settings.h"
@@ -79,6 +80,10 @@ class TfrmMain : public QMainWindow {
   QCheckBox* ckLineNumbers;
   QCheckBox* ckPrintBars;
   QSpinBox* spinBarHeight;
+  // How listings are sent: Automatic (as each printer's queue asks), PCL,
+  // PDF.
+  QLabel* lblSendAs;
+  QComboBox* cbSendAs;
   QLabel* lblTextEncoding;
   QComboBox* cbTextEncoding;  // As bytes, UTF-8, Latin-1, Automatic
 
@@ -138,6 +143,7 @@ class TfrmMain : public QMainWindow {
   void CreateFileList();
   void CreateOptionPanel();
   void CreateOptionGroups();
+  void CreateSendAsOption();
   void CreateEncodingChoice();
   void CreateStatusBars();
   void WireHandlers();
@@ -149,6 +155,7 @@ class TfrmMain : public QMainWindow {
   void FollowPreview();
   ListingReport PrintEntry(const QString& path);
   void PrintPreviewed(const QString& path);
+  SendAs FormSendAs() const;
   ListingReport PrintFile(const QString& path, const ListingOptions& options);
   void ShowUnprintable(const ListingReport& lost);
   void RaiseWithoutPrinter() const;

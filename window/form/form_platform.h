@@ -1,8 +1,9 @@
 // What the main form needs of the system: the engine's printer list,
 // spooler, clock and file reader, the printer object the chooser works
 // through, the job counter of its spooler watcher, the program file whose
-// version block and time stamp make the build information, and the paper
-// of each printer for the preview. The program plugs in CUPS and the disk;
+// version block and time stamp make the build information, the paper of
+// each printer for the preview, and what makes a PDF of a listing. The
+// program plugs in CUPS, the disk and the renderer;
 // tests plug in their own.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "engine/clock.h"
 #include "engine/file_reader.h"
+#include "engine/job_converter.h"
 #include "engine/printer_list.h"
 #include "engine/spooler.h"
 #include "window/printer/job_counter.h"
@@ -28,6 +30,7 @@ struct FormPlatform {
   std::unique_ptr<JobCounter> jobCounter;  // none: no spooler watcher
   QString programFile;                     // full path
   const PrinterPaper* printerPaper = nullptr;  // none: the system's paper for every printer
+  JobConverter* pdfConverter = nullptr;        // none: PCL only
 };
 
 }  // namespace vorn

@@ -1,0 +1,58 @@
+#include "console/output_format.h"
+
+#include "engine/vorn_error.h"
+#include "render/paper.h"
+
+namespace vorn::console {
+namespace {
+
+constexpr std::string_view kMediaSwitch = "media:";
+
+// The first /pdf or /pcl; none when neither is given.
+std::optional<SendAs> ForcedFormat(const Parameters& parameters) {
+  for (const std::string& parameter : parameters) {
+    if (IsSwitch(parameter, "pdf")) return SendAs::kPdf;
+    if (IsSwitch(parameter, "pcl")) return SendAs::kPcl;
+  }
+  return std::nullopt;
+}
+
+SendAs FormatOfFile(const std::string& path) {
+  return LowerAscii(path).ends_with(".pdf") ? SendAs::kPdf : SendAs::kPcl;
+}
+
+// The value of the first /media: parameter, case kept; empty when none.
+std::string MediaValue(const Parameters& parameters) {
+  for (const std::string& parameter : parameters)
+    if (parameter.size() > 1 && (parameter[0] == '/' || parameter[0] == '-') &&
+        LowerAscii(std::string_view(parameter).substr(1)).starts_with(kMediaSwitch))
+      return parameter.substr(1 + kMediaSwitch.size());
+  return {};
+}
+
+std::string KnownPaperNames() {
+  std::string names;
+  for (std::string_view name : render::CommonPaperNames()) (names += name) += ", ";
+  return names;
+}
+
+}  // namespace
+
+DocumentFormat ChooseDocumentFormat(const Parameters& parameters,
+                                    const std::optional<std::string>& outputFile) {
+  DocumentFormat format;
+  if (const std::optional<SendAs> forced = ForcedFormat(parameters))
+    format.sendAs = *forced;
+  else if (outputFile)
+    format.sendAs = FormatOfFile(*outputFile);
+  const std::string media = MediaValue(parameters);
+  if (media.empty()) return format;
+  const std::optional<render::Paper> paper = render::PaperByName(media);
+  if (!paper)
+    RaiseException("Unknown paper size for /media: " + media + " (known: " + KnownPaperNames() +
+                   "or an IPP media name such as iso_a4_210x297mm)");
+  format.paper = paper->keyword;
+  return format;
+}
+
+}  // namespace vorn::console
