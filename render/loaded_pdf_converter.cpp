@@ -2,6 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "engine/vorn_error.h"
 
 namespace vorn::render {
@@ -9,18 +13,26 @@ namespace {
 
 using NewConverter = JobConverter* (*)();
 
-constexpr const char* kModule = VORN_PDF_MODULE;
+constexpr const char* kModule = VORN_PDF_MODULE;  // from the program's folder
 constexpr const char* kEntry = "VornNewPdfConverter";
 
-// Found along the program's run path, which the build sets to the module's
-// folder. It stays loaded for the life of the process, like a linked
+// The module lies where the build tree and the installation both put it,
+// relative to the program's own file. Its full path is made from that
+// file, never searched for: a search would also take LD_LIBRARY_PATH, and
+// under a sanitizer it starts from the sanitizer's library, which knows no
+// run path. It stays loaded for the life of the process, like a linked
 // library.
 NewConverter LoadModule() {
-  void* module = ::dlopen(kModule, RTLD_NOW | RTLD_LOCAL);
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error)
+    RaiseException("Cannot load the PDF renderer: the program's own file: " + error.message());
+  const std::string path = (program.parent_path() / kModule).lexically_normal().string();
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) RaiseException(std::string("Cannot load the PDF renderer: ") + ::dlerror());
   auto entry = reinterpret_cast<NewConverter>(::dlsym(module, kEntry));
   if (entry == nullptr)
-    RaiseException(std::string("Cannot load the PDF renderer: ") + kModule + " has no " + kEntry);
+    RaiseException("Cannot load the PDF renderer: " + path + " has no " + kEntry);
   return entry;
 }
 
