@@ -222,25 +222,57 @@ class ListingState {
   }
 #endif
 
-  // SendAhead with TextRun's copy, inlined into each caller.
+  // SendAhead with TextRun's copy, inlined into each caller. When the
+  // spooler's buffer has too little room left for one step, the bytes are
+  // stored in a piece of their own, whose write passes the buffer on.
   template <class TextRun>
-  [[gnu::always_inline]] int SendAheadWith(FileReader& reader, std::int32_t& columnInOut,
-                                           std::int64_t& sourceColumnInOut) {
+  [[gnu::always_inline]] int SendAheadWith(FileReader& reader, std::int32_t& column,
+                                           std::int64_t& sourceColumn) {
     Spooler& spooler = UPrnRaw::JobSpooler();
-    const char* in = reader.AheadBegin();
-    const char* const inEnd = reader.AheadEnd();
-    char* out = spooler.FreeBegin();
-    const std::int32_t columns = layout_.Columns;
-    // The most one step below may store: a row's text and the whole vectors
-    // past it (more than a tab's blanks or a line end and prefix).
-    const std::size_t stepRoom = static_cast<std::size_t>(columns) + kTextRunOverwrite;
+    char* const free = spooler.FreeBegin();
+    const std::size_t stepRoom = StepRoom();
+    std::array<char, kPieceSize> piece;
+    const bool inBuffer = FreeSize(spooler) >= stepRoom;
+    if (free != nullptr && (inBuffer || stepRoom <= piece.size() / 2)) {
+      char* const begin = inBuffer ? free : piece.data();
+      const char* const lastStep =
+          inBuffer ? spooler.FreeEnd() - stepRoom : piece.data() + piece.size() - stepRoom;
+      char* const end = StoreAhead<TextRun>(reader, begin, lastStep, column, sourceColumn);
+      if (inBuffer)
+        spooler.Commit(end);
+      else if (end != begin)
+        DirectPrint({begin, static_cast<std::size_t>(end - begin)});
+      // A row filled at the page's end wraps with the page header.
+      if (column == layout_.Columns) column = Wrap();
+    }
+    return reader.Get();
+  }
+
+  // The most one step of StoreAhead stores: a row's text and the whole
+  // vectors past it, which is more than a tab's blanks, a row break or a
+  // line end with the next prefix.
+  std::size_t StepRoom() const {
     static_assert(sizeof(LineStart) <= kTextRunOverwrite && kTabWidth <= kTextRunOverwrite &&
                   kRowBreak.size() <= kTextRunOverwrite);
-    // Steps start while out is before outLimit.
-    const char* outLimit = spooler.FreeEnd() - std::min(stepRoom, FreeSize(spooler));
+    return static_cast<std::size_t>(layout_.Columns) + kTextRunOverwrite;
+  }
+  static constexpr std::size_t kPieceSize = 1024;
+
+  // Stores at out, a step at a time while out is at most lastStep, what the
+  // byte by byte loop would write of the text ahead: runs of text, tabs, row
+  // breaks and line ends inside the page. Returns where it stopped, at a byte
+  // it leaves to that loop or with a row filled at the page's end (column ==
+  // Columns), which needs the page header.
+  template <class TextRun>
+  [[gnu::always_inline]] char* StoreAhead(FileReader& reader, char* out, const char* lastStep,
+                                          std::int32_t& columnInOut,
+                                          std::int64_t& sourceColumnInOut) {
+    const char* in = reader.AheadBegin();
+    const char* const inEnd = reader.AheadEnd();
+    const std::int32_t columns = layout_.Columns;
     std::int32_t column = columnInOut;
     std::int64_t sourceColumn = sourceColumnInOut;
-    while (out < outLimit) {
+    while (out <= lastStep) {
       const auto available = static_cast<std::size_t>(inEnd - in);
       const std::size_t run = TextRun::Copy(
           in, available, out, std::min(available, static_cast<std::size_t>(columns - column)));
@@ -249,17 +281,11 @@ class ListingState {
       column += static_cast<std::int32_t>(run);
       sourceColumn += static_cast<std::int64_t>(run);
       if (column == columns) {
-        if (pageLine_ < layout_.LinesPerPage) {
-          ++pageLine_;
-          std::memcpy(out, kRowBreak.data(), kRowBreak.size());
-          out += kRowBreak.size();
-          column = kColumnAfterIndent;
-          continue;
-        }
-        spooler.Commit(out);
-        column = Wrap();
-        out = spooler.FreeBegin();
-        outLimit = spooler.FreeEnd() - std::min(stepRoom, FreeSize(spooler));
+        if (pageLine_ >= layout_.LinesPerPage) break;
+        ++pageLine_;
+        std::memcpy(out, kRowBreak.data(), kRowBreak.size());
+        out += kRowBreak.size();
+        column = kColumnAfterIndent;
         continue;
       }
       if (in == inEnd) break;
@@ -275,7 +301,8 @@ class ListingState {
         continue;
       }
       // A line end (LF, or CR LF) followed by a byte of a line on this page.
-      const std::size_t lineEnd = *in == '\n' ? 1 : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2 : 0;
+      const std::size_t lineEnd =
+          *in == '\n' ? 1 : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2 : 0;
       if (lineEnd == 0 || static_cast<std::size_t>(inEnd - in) <= lineEnd ||
           KindOf<kKinds>(static_cast<unsigned char>(in[lineEnd])) == kEnd ||
           pageLine_ >= layout_.LinesPerPage)
@@ -288,11 +315,10 @@ class ListingState {
       column = kStartColumn;
       sourceColumn = 0;
     }
-    spooler.Commit(out);
     reader.Take(in);
     columnInOut = column;
     sourceColumnInOut = sourceColumn;
-    return reader.Get();
+    return out;
   }
 
   // Sends what prints in one column of a row (a byte, or a byte as
