@@ -216,7 +216,9 @@ class ListingState {
   }
 
 #ifdef __SSE2__
-  [[gnu::target("avx2")]] int SendAheadAvx2(FileReader& reader, std::int32_t& column,
+  // Compiled for AVX2, with the copy inlined (flatten: a function compiled
+  // for AVX2 cannot be forced into the template that calls it).
+  [[gnu::target("avx2"), gnu::flatten]] int SendAheadAvx2(FileReader& reader, std::int32_t& column,
                                             std::int64_t& sourceColumn) {
     return SendAheadWith<Avx2TextRun>(reader, column, sourceColumn);
   }
@@ -270,8 +272,12 @@ class ListingState {
     const char* in = reader.AheadBegin();
     const char* const inEnd = reader.AheadEnd();
     const std::int32_t columns = layout_.Columns;
+    const std::int32_t linesPerPage = layout_.LinesPerPage;
+    std::int32_t pageLine = pageLine_;
     std::int32_t column = columnInOut;
-    std::int64_t sourceColumn = sourceColumnInOut;
+    // The source line's text columns run ahead of the row's columns by the
+    // prefix and the rows wrapped: only a wrap or a line end changes that.
+    std::int64_t sourceAhead = sourceColumnInOut - column;
     while (out <= lastStep) {
       const auto available = static_cast<std::size_t>(inEnd - in);
       const std::size_t run = TextRun::Copy(
@@ -279,24 +285,23 @@ class ListingState {
       in += run;
       out += run;
       column += static_cast<std::int32_t>(run);
-      sourceColumn += static_cast<std::int64_t>(run);
       if (column == columns) {
-        if (pageLine_ >= layout_.LinesPerPage) break;
-        ++pageLine_;
+        if (pageLine >= linesPerPage) break;
+        ++pageLine;
         std::memcpy(out, kRowBreak.data(), kRowBreak.size());
         out += kRowBreak.size();
+        sourceAhead += columns - kColumnAfterIndent;
         column = kColumnAfterIndent;
         continue;
       }
       if (in == inEnd) break;
       if (*in == '\t') {
         const auto blanks = static_cast<std::int32_t>(
-            kTabWidth - static_cast<std::uint64_t>(sourceColumn) % kTabWidth);
+            kTabWidth - static_cast<std::uint64_t>(column + sourceAhead) % kTabWidth);
         if (column + blanks >= columns) break;  // the row wraps inside the tab
         std::memcpy(out, "        ", kTabWidth);
         out += blanks;
         column += blanks;
-        sourceColumn += blanks;
         ++in;
         continue;
       }
@@ -305,19 +310,20 @@ class ListingState {
           *in == '\n' ? 1 : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2 : 0;
       if (lineEnd == 0 || static_cast<std::size_t>(inEnd - in) <= lineEnd ||
           KindOf<kKinds>(static_cast<unsigned char>(in[lineEnd])) == kEnd ||
-          pageLine_ >= layout_.LinesPerPage)
+          pageLine >= linesPerPage)
         break;
-      ++pageLine_;
+      ++pageLine;
       NextLineNumber();
       std::memcpy(out, &lineStart_, sizeof lineStart_);
       out += kLineEnd.size() + prefixLength_;
       in += lineEnd;
       column = kStartColumn;
-      sourceColumn = 0;
+      sourceAhead = -kStartColumn;
     }
     reader.Take(in);
+    pageLine_ = pageLine;
     columnInOut = column;
-    sourceColumnInOut = sourceColumn;
+    sourceColumnInOut = column + sourceAhead;
     return out;
   }
 

@@ -21,14 +21,20 @@
 
 namespace vorn {
 
-// Whether byte ends a run of text. Every other byte below 32 (NUL,
-// backspace, ...) is text and goes out as it is.
-constexpr bool EndsTextRun(unsigned char byte) {
-  constexpr std::uint32_t kEnders = 1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r' |
-                                    1u << 14 /* SO */ | 1u << 15 /* SI */ |
-                                    1u << 26 /* Ctrl-Z */ | 1u << 27 /* ESC */;
-  return byte < 32 && ((kEnders >> byte) & 1u) != 0;
+// The bytes below 32 that end a run of text, one bit each. Every other byte
+// below 32 (NUL, backspace, ...) is text and goes out as it is.
+inline constexpr std::uint32_t kTextRunEnders = 1u << '\t' | 1u << '\n' | 1u << '\f' |
+                                                1u << '\r' | 1u << 14 /* SO */ |
+                                                1u << 15 /* SI */ | 1u << 26 /* Ctrl-Z */ |
+                                                1u << 27 /* ESC */;
+
+// Whether a byte below 32 ends a run of text.
+constexpr bool ControlEndsTextRun(unsigned char control) {
+  return ((kTextRunEnders >> control) & 1u) != 0;
 }
+
+// Whether byte ends a run of text.
+constexpr bool EndsTextRun(unsigned char byte) { return byte < 32 && ControlEndsTextRun(byte); }
 
 // Bytes a copy may store beyond the run it returns (whole vectors): the
 // caller's output needs that much room past limit.
@@ -74,7 +80,8 @@ struct Sse2TextRun {
         continue;
       }
       i += static_cast<std::size_t>(__builtin_ctz(mask));
-      if (i >= limit || EndsTextRun(static_cast<unsigned char>(in[i]))) return std::min(i, limit);
+      if (i >= limit || ControlEndsTextRun(static_cast<unsigned char>(in[i])))
+        return std::min(i, limit);
       ++i;
     }
     return std::min(ScalarTextRun::CopyFrom(in, out, limit, i), limit);
@@ -84,25 +91,33 @@ struct Sse2TextRun {
   }
 };
 
-// The same with 32 bytes at a time; the last bytes of the input go the SSE2
-// way. Runs only where the processor has AVX2, inside code compiled for it.
+// The same 64 bytes at a time, as two blocks of 32 whose masks are looked at
+// together: most runs end inside the first 64 bytes, so the loop rarely
+// turns. The last bytes of the input go the SSE2 way. Runs only where the
+// processor has AVX2, inside code compiled for it.
 struct Avx2TextRun {
   [[gnu::target("avx2")]] static std::size_t Copy(const char* in, std::size_t available,
                                                   char* out, std::size_t limit) {
     const __m256i highestControl = _mm256_set1_epi8(31);
     std::size_t i = 0;
-    const std::size_t blocksEnd = available < 32 ? 0 : std::min(limit, available - 31);
+    const std::size_t blocksEnd = available < 64 ? 0 : std::min(limit, available - 63);
     while (i < blocksEnd) {
-      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), block);
-      const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(block, highestControl), block);
-      const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(control));
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 32));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), low);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32), high);
+      const auto lowMask = static_cast<std::uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(low, highestControl), low)));
+      const auto highMask = static_cast<std::uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(high, highestControl), high)));
+      const std::uint64_t mask = std::uint64_t{highMask} << 32 | lowMask;
       if (mask == 0) {
-        i += 32;
+        i += 64;
         continue;
       }
-      i += static_cast<std::size_t>(__builtin_ctz(mask));
-      if (i >= limit || EndsTextRun(static_cast<unsigned char>(in[i]))) return std::min(i, limit);
+      i += static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (i >= limit || ControlEndsTextRun(static_cast<unsigned char>(in[i])))
+        return std::min(i, limit);
       ++i;
     }
     return Sse2TextRun::CopyFrom(in, available, out, limit, i);
