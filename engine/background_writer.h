@@ -26,6 +26,7 @@ class BackgroundWriter {
   struct Failure {
     int error;  // errno of the failed write
     SpoolerCall call;
+    bool operator==(const Failure&) const = default;
   };
 
   // Slots larger than the spooler's buffer: the thread wakes once for
