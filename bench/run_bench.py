@@ -66,6 +66,10 @@ class Subject:
         if self.output:
             self.output.unlink(missing_ok=True)
         wall, peak = run_timed(self.command, self.stdout_path)
+        # Removed at once as well: the file system would otherwise write it
+        # back while the next command runs, at that command's cost.
+        if self.output:
+            self.output.unlink(missing_ok=True)
         self.walls.append(wall)
         self.peaks.append(peak)
 
