@@ -127,17 +127,24 @@ def copy_source(vornprint, main, data):
     return source
 
 
-def listing_checksum(vornprint, main, out):
-    """SHA-256 of the listing of main made at a fixed time (the header shows
-    the time), or None without faketime."""
+def listing_checksum(vornprint, main):
+    """SHA-256 of the listing of main made at a fixed time, from a fixed path
+    and in the C locale (the header shows all three), or None without
+    faketime: the same on every machine for the same input and listing."""
     if not shutil.which("faketime"):
         return None
-    listing = out / "checksum.pcl"
-    subprocess.run(["faketime", "2026-12-15 12:00:00", vornprint, f"/f:{main}", f"/o:{listing}"],
-                   check=True, stdout=subprocess.DEVNULL)
-    digest = hashlib.sha256(listing.read_bytes()).hexdigest()
-    listing.unlink()
-    return digest
+    place = Path(tempfile.gettempdir()) / "vornprint-bench-checksum"
+    shutil.rmtree(place, ignore_errors=True)
+    place.mkdir()
+    try:
+        source, listing = place / "text50.txt", place / "listing.pcl"
+        shutil.copyfile(main, source)
+        environment = dict(os.environ, LC_ALL="C", TZ="UTC")
+        subprocess.run(["faketime", "2026-12-15 12:00:00", vornprint, f"/f:{source}",
+                        f"/o:{listing}"], check=True, stdout=subprocess.DEVNULL, env=environment)
+        return hashlib.sha256(listing.read_bytes()).hexdigest()
+    finally:
+        shutil.rmtree(place, ignore_errors=True)
 
 
 def listing_commands(vornprint, inputs, out, copy_floor_source):
@@ -290,7 +297,7 @@ def main():
               f"(median of {runs} alternating runs; MB/s of the input):\n")
         table(rows, ["command", "wall s", "MB/s", "peak MB", "time / VornPrint default",
                      "time / copy floor"])
-        checksum = listing_checksum(vornprint, inputs["text50"], out)
+        checksum = listing_checksum(vornprint, inputs["text50"])
         if checksum:
             print(f"\nListing checksum (SHA-256, at a fixed time): {checksum}")
 
