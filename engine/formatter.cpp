@@ -218,8 +218,9 @@ class ListingState {
 #ifdef __SSE2__
   // Compiled for AVX2, with the copy inlined (flatten: a function compiled
   // for AVX2 cannot be forced into the template that calls it).
-  [[gnu::target("avx2"), gnu::flatten]] int SendAheadAvx2(FileReader& reader, std::int32_t& column,
-                                            std::int64_t& sourceColumn) {
+  [[gnu::target("avx2"), gnu::flatten]] int SendAheadAvx2(FileReader& reader,
+                                                         std::int32_t& column,
+                                                         std::int64_t& sourceColumn) {
     return SendAheadWith<Avx2TextRun>(reader, column, sourceColumn);
   }
 #endif
@@ -346,7 +347,8 @@ class ListingState {
     // The label is the last thing on the line, blanks after it; where that
     // does not hold, every page is composed.
     const std::string label = "Page " + std::to_string(pageNumber_);
-    const std::size_t last = pageHeader_.find_last_not_of(' ', pageHeader_.size() - kLineEnd.size() - 1);
+    const std::size_t last =
+        pageHeader_.find_last_not_of(' ', pageHeader_.size() - kLineEnd.size() - 1);
     const bool found = last != std::string::npos && last + 1 >= label.size() &&
                        pageHeader_.compare(last + 1 - label.size(), label.size(), label) == 0;
     labelDigit_ = found ? last : std::string::npos;

@@ -251,7 +251,8 @@ TEST_F(EngineAgainstModel, EveryByteAtEveryColumnOfARow) {
     for (int at = 0; at <= g.columns + 16; ++at)
       tabs += std::string(static_cast<std::size_t>(at), 'x') + "\tab\t\tc\r\n";
     for (int length = 0; length <= 3 * g.columns; ++length)
-      lengths += std::string(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26)) +
+      lengths += std::string(static_cast<std::size_t>(length),
+                             static_cast<char>('a' + length % 26)) +
                  (length % 2 ? "\r\n" : "\n");
     inputs.push_back(tabs);
     inputs.push_back(lengths);
