@@ -5,7 +5,7 @@
 // The formatter copies most of a file this way, so the copy runs on the
 // widest vectors the processor has. Each way of copying is a type with a
 // static Copy, inlined into the formatter's loop (the AVX2 one into a loop
-// compiled for AVX2); which one runs is chosen when the program starts, and
+// compiled for AVX2); which one runs is chosen once, at the first listing, and
 // tests choose each in turn (UseTextRunPath) so that every one is checked,
 // not only the one the test machine would pick.
 #pragma once
