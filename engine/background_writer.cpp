@@ -92,6 +92,8 @@ std::optional<BackgroundWriter::Failure> BackgroundWriter::WriteSlot(const Slot&
 }
 
 void BackgroundWriter::Run() {
+  // Named for ps, top and debuggers (at most 15 characters).
+  ::pthread_setname_np(::pthread_self(), kThreadName);
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return queued_ > 0 || stopping_; });

@@ -33,6 +33,7 @@ class BackgroundWriter {
   // several of its pieces.
   static constexpr std::size_t kSlotSize = 256 * 1024;
   static constexpr std::size_t kSlots = 4;
+  static constexpr const char* kThreadName = "vorn-writer";
 
   // Starts the thread that writes to descriptor, which stays the caller's;
   // raises std::system_error when no thread can be started.

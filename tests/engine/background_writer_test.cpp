@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,15 +118,16 @@ TEST(BackgroundWriter, WritesEveryByteInOrderOrStopsAtTheFirstFailure) {
   }
 }
 
-// The signal mask of each thread of this process but the calling one.
-std::vector<std::uint64_t> OtherThreadsBlockedSignals() {
+// The signal masks of the threads of this process with that name.
+std::vector<std::uint64_t> BlockedSignalsOfThreadsNamed(const std::string& name) {
   std::vector<std::uint64_t> masks;
   DIR* tasks = ::opendir("/proc/self/task");
-  const std::string self = std::to_string(::syscall(SYS_gettid));
   while (dirent* entry = ::readdir(tasks)) {
-    const std::string tid = entry->d_name;
-    if (tid == "." || tid == ".." || tid == self) continue;
-    std::ifstream status("/proc/self/task/" + tid + "/status");
+    const std::string task = std::string("/proc/self/task/") + entry->d_name;
+    std::string comm;
+    std::getline(std::ifstream(task + "/comm"), comm);
+    if (comm != name) continue;
+    std::ifstream status(task + "/status");
     for (std::string line; std::getline(status, line);)
       if (line.starts_with("SigBlk:")) masks.push_back(std::stoull(line.substr(7), nullptr, 16));
   }
@@ -141,12 +141,18 @@ TEST(BackgroundWriter, ItsThreadBlocksEverySignal) {
   ASSERT_GE(fd, 0);
   {
     BackgroundWriter writer(fd);
-    const std::vector<std::uint64_t> masks = OtherThreadsBlockedSignals();
+    // The thread names itself first thing: wait for it.
+    std::vector<std::uint64_t> masks;
+    for (int tries = 0; tries < 1000 && masks.empty(); ++tries) {
+      masks = BlockedSignalsOfThreadsNamed(BackgroundWriter::kThreadName);
+      if (masks.empty()) ::usleep(1000);
+    }
     ASSERT_EQ(masks.size(), 1u);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1})
       EXPECT_NE(masks[0] & (std::uint64_t{1} << (signal - 1)), 0u) << signal;
     EXPECT_FALSE(writer.Finish());
   }
+  EXPECT_TRUE(BlockedSignalsOfThreadsNamed(BackgroundWriter::kThreadName).empty());
   // The calling thread's own mask is as it was.
   sigset_t mask;
   ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
