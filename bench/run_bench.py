@@ -3,11 +3,14 @@
 
 Runs whole processes, alternating the commands run by run (text read as
 bytes and as UTF-8 among them), and prints one table: median wall time,
-throughput, peak resident memory (from /usr/bin/time -v) and each peer's
-time divided by VornPrint's. Then the same for PDF output (VornPrint against
-enscript piped into ps2pdf), the memory checks (1 GB against 50 KB input, as
-PCL and as PDF, with the PDF's pages and the memory each page adds), the
-end-to-end path to a CUPS queue
+throughput, peak resident memory (from /usr/bin/time -v), each peer's
+time divided by VornPrint's, and each time divided by the copy floor's:
+`cat` copying a file of the listing's size to a new file, which is as fast
+as a listing could be written. Then the listing's checksum at a fixed time
+(it must not change when the formatter gets faster), the same for PDF output
+(VornPrint against enscript piped into ps2pdf), the memory checks (1 GB
+against 50 KB input, as PCL and as PDF, with the PDF's pages and the memory
+each page adds), the end-to-end path to a CUPS queue
 of the test print server against `lp -o raw` of the same listing, the
 micro-benchmarks and the formatter's instructions per input byte under
 callgrind, and whether each target holds.
@@ -15,6 +18,7 @@ callgrind, and whether each target holds.
 
 import argparse
 import contextlib
+import hashlib
 import os
 import re
 import shutil
@@ -64,6 +68,10 @@ class Subject:
         if self.output:
             self.output.unlink(missing_ok=True)
         wall, peak = run_timed(self.command, self.stdout_path)
+        # Removed at once as well: the file system would otherwise write it
+        # back while the next command runs, at that command's cost.
+        if self.output:
+            self.output.unlink(missing_ok=True)
         self.walls.append(wall)
         self.peaks.append(peak)
 
@@ -110,7 +118,38 @@ UTF8_ASCII = "VornPrint /enc:utf-8, the same ASCII text"
 UTF8_NON_ASCII = "VornPrint /enc:utf-8, mostly non-ASCII text"
 
 
-def listing_commands(vornprint, inputs, out):
+COPY_FLOOR = "cat of a file the listing's size (copy floor)"
+
+
+def copy_source(vornprint, main, data):
+    """A file of the listing's size for the copy floor: the listing itself."""
+    source = data / "copy-floor.pcl"
+    subprocess.run([vornprint, f"/f:{main}", f"/o:{source}"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return source
+
+
+def listing_checksum(vornprint, main):
+    """SHA-256 of the listing of main made at a fixed time, from a fixed path
+    and in the C locale (the header shows all three), or None without
+    faketime: the same on every machine for the same input and listing."""
+    if not shutil.which("faketime"):
+        return None
+    place = Path(tempfile.gettempdir()) / "vornprint-bench-checksum"
+    shutil.rmtree(place, ignore_errors=True)
+    place.mkdir()
+    try:
+        source, listing = place / "text50.txt", place / "listing.pcl"
+        shutil.copyfile(main, source)
+        environment = dict(os.environ, LC_ALL="C", TZ="UTC")
+        subprocess.run(["faketime", "2026-12-15 12:00:00", vornprint, f"/f:{source}",
+                        f"/o:{listing}"], check=True, stdout=subprocess.DEVNULL, env=environment)
+        return hashlib.sha256(listing.read_bytes()).hexdigest()
+    finally:
+        shutil.rmtree(place, ignore_errors=True)
+
+
+def listing_commands(vornprint, inputs, out, copy_floor_source):
     main = inputs["text50"]
     size = main.stat().st_size
     v = lambda name, *switches, src=main: Subject(
@@ -135,6 +174,8 @@ def listing_commands(vornprint, inputs, out):
                 input_bytes=size),
         Subject("pr -n", ["pr", "-n", str(main)], out / "pr.txt", stdout_path=out / "pr.txt",
                 input_bytes=size),
+        Subject(COPY_FLOOR, ["cat", str(copy_floor_source)], out / "copy.pcl",
+                stdout_path=out / "copy.pcl", input_bytes=size),
     ]
 
 
@@ -264,16 +305,23 @@ def main():
              "small": (50_000, []), "huge": (huge, [])}
     try:
         inputs = generate_inputs(tools, data, sizes)
-        subjects = listing_commands(vornprint, inputs, out)
+        subjects = listing_commands(vornprint, inputs, out,
+                                    copy_source(vornprint, inputs["text50"], data))
         alternate(subjects, runs)
         base = subjects[0].median
+        floor = subjects[-1].median
         rows = []
         for s in subjects:
             rows.append((s.name, f"{s.median:.3f}", f"{s.input_bytes / s.median / MB:.0f}",
-                         f"{s.peak_kb / 1024:.1f}", f"{s.median / base:.2f}"))
+                         f"{s.peak_kb / 1024:.1f}", f"{s.median / base:.2f}",
+                         f"{s.median / floor:.2f}"))
         print(f"\nListing a {big / MB:g} MB source-like text to a file "
-              f"(median of {runs} alternating runs):\n")
-        table(rows, ["command", "wall s", "MB/s", "peak MB", "time / VornPrint default"])
+              f"(median of {runs} alternating runs; MB/s of the input):\n")
+        table(rows, ["command", "wall s", "MB/s", "peak MB", "time / VornPrint default",
+                     "time / copy floor"])
+        checksum = listing_checksum(vornprint, inputs["text50"])
+        if checksum:
+            print(f"\nListing checksum (SHA-256, at a fixed time): {checksum}")
 
         pdf_subjects = pdf_commands(vornprint, inputs, out)
         alternate(pdf_subjects, runs)
@@ -327,7 +375,8 @@ def main():
         named = {s.name: s for s in subjects}
         non_ascii = named[UTF8_NON_ASCII]
         checks = [
-            ("at least 10x faster than enscript", by_name["enscript"].median / base >= 10),
+            ("within 1.5x the copy floor", base / floor <= 1.5),
+            ("at least 20x faster than enscript", by_name["enscript"].median / base >= 20),
             ("PDF at least 4x faster than enscript | ps2pdf",
              pdf_subjects[1].median / pdf_base >= 4),
             ("PDF of 1 GB under 64 MB peak", pdf_memory["huge"] < 64 * 1024),
@@ -340,6 +389,8 @@ def main():
             ("1 GB peak within 1 MB of 50 KB peak", memory["huge"] - memory["small"] <= 1024),
             ("print to file under 8 MB peak", subjects[0].peak_kb < 8 * 1024),
         ]
+        if per_byte is not None:
+            checks.append(("formatter at most 3 instructions per input byte", per_byte <= 3))
         if e2e:
             vorn, lp = e2e.values()
             checks.append(("end to end at most 1.2x lp -o raw", vorn / lp <= 1.2))

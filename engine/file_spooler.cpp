@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <tuple>
 
 #include "engine/vorn_error.h"
@@ -175,6 +176,11 @@ void FileSpooler::OpenTemporary(OutputPlace& place) {
   target_ = place.name;
   temporary_ = name;
   if (replaces) KeepOwnerAndMode(fd_, place.info);
+  try {
+    writer_ = std::make_unique<BackgroundWriter>(fd_);
+  } catch (const std::system_error&) {
+    // Without a thread of its own the file is written by this one.
+  }
 }
 
 bool FileSpooler::WriteAll(const char* data, std::size_t size) {
@@ -202,6 +208,12 @@ void FileSpooler::RaiseWriteError(SpoolerCall call, int err) {
 }
 
 void FileSpooler::Send(const char* data, std::size_t size, SpoolerCall call) {
+  if (writer_) {
+    // A failure shows at the next piece, named by the call of its own.
+    if (const auto failure = writer_->Write(data, size, call))
+      RaiseWriteError(failure->call, failure->error);
+    return;
+  }
   if (!WriteAll(data, size)) RaiseWriteError(call, errno);
 }
 
@@ -211,6 +223,11 @@ void FileSpooler::EndDoc() {
   // their failure is the listing's failure, reported with the file's own
   // reason.
   EndBuffering();
+  if (writer_) {
+    const auto failure = writer_->Finish();
+    writer_.reset();
+    if (failure) RaiseWriteError(failure->call, failure->error);
+  }
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) RaiseWriteError(SpoolerCall::kEndJob, errno);
@@ -229,6 +246,7 @@ void FileSpooler::ClosePrinter() {
 
 void FileSpooler::Abandon() {
   StopBuffering();
+  writer_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);

@@ -12,8 +12,10 @@
 // is to be sent as a PDF, which then takes the same road.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/background_writer.h"
 #include "engine/buffered_spooler.h"
 #include "engine/output_place.h"
 
@@ -50,6 +52,9 @@ class FileSpooler final : public BufferedSpooler {
   std::string temporary_;  // the temporary file's name; empty when writing in place
   int fd_ = -1;
   bool writesToPipe_ = false;  // a FIFO or socket: its reader may go away
+  // Writes the temporary file while the listing goes on; none for a file
+  // written in place or a descriptor (those may block, or fail at once).
+  std::unique_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace vorn

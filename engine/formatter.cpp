@@ -7,14 +7,11 @@
 #include <memory>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "engine/bar_macro.h"
 #include "engine/encoded_file_reader.h"
 #include "engine/file_spooler.h"
 #include "engine/listing_header.h"
+#include "engine/text_run.h"
 #include "engine/transparent_data.h"
 #include "engine/uprnraw.h"
 
@@ -27,6 +24,11 @@ constexpr std::int32_t kFirstTextLine = 3;
 constexpr int kTabWidth = 8;
 constexpr std::string_view kIndent = "            ";  // StartColumn + 4 blanks
 constexpr std::string_view kLineEnd = "\r\n";
+// A full row's end and its continuation's indent, as the fast path sends
+// them in one copy.
+constexpr std::string_view kRowBreak = "\r\n            ";
+static_assert(kRowBreak.substr(0, kLineEnd.size()) == kLineEnd &&
+              kRowBreak.substr(kLineEnd.size()) == kIndent);
 constexpr int kEndOfFile = 26;  // Ctrl-Z ends the input
 constexpr int kEscape = 27;
 constexpr int kShiftOut = 14;
@@ -79,43 +81,24 @@ constexpr ByteKinds MakeCodeKinds() {
 constexpr ByteKinds kByteKinds = MakeByteKinds();
 constexpr ByteKinds kCodeKinds = MakeCodeKinds();
 
-// TextRunLength takes a byte above 31 for text without a lookup.
-constexpr bool OnlyControlsEndText(const ByteKinds& kinds) {
-  for (int byte = 32; byte < 256; ++byte)
-    if (kinds[static_cast<std::size_t>(byte + 1)] != kText) return false;
+// The formatter's kinds and the bytes that end a copied run of text agree.
+constexpr bool TextRunsEndAtNonText(const ByteKinds& kinds) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool text = kinds[static_cast<std::size_t>(byte + 1)] == kText;
+    if (text == EndsTextRun(static_cast<unsigned char>(byte))) return false;
+  }
   return true;
 }
-static_assert(OnlyControlsEndText(kByteKinds) && OnlyControlsEndText(kCodeKinds));
+static_assert(TextRunsEndAtNonText(kByteKinds) && TextRunsEndAtNonText(kCodeKinds));
 
 template <const ByteKinds& kKinds>
 ByteKind KindOf(int c) {
   return kKinds[static_cast<std::size_t>(c + 1)];
 }
 
-// The length of the run of text bytes at the start of [p, p + size).
-// Sixteen bytes at a time where the processor allows: a block without a
-// control byte (value 31 or less) is all text; a control byte in it is
-// looked up, since most of them (NUL, backspace) are text as well.
-template <const ByteKinds& kKinds>
-std::size_t TextRunLength(const char* p, std::size_t size) {
-  std::size_t i = 0;
-#ifdef __SSE2__
-  const __m128i highestControl = _mm_set1_epi8(31);
-  while (i + 16 <= size) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, highestControl), block);
-    const int mask = _mm_movemask_epi8(control);
-    if (mask == 0) {
-      i += 16;
-      continue;
-    }
-    i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    if (KindOf<kKinds>(static_cast<unsigned char>(p[i])) != kText) return i;
-    ++i;
-  }
-#endif
-  while (i < size && KindOf<kKinds>(static_cast<unsigned char>(p[i])) == kText) ++i;
-  return i;
+// The free part of spooler's buffer.
+std::size_t FreeSize(const Spooler& spooler) {
+  return static_cast<std::size_t>(spooler.FreeEnd() - spooler.FreeBegin());
 }
 
 void DirectPrint(std::string_view text) {
@@ -146,18 +129,15 @@ class ListingState {
     pageLine_ = kFirstTextLine;
     std::int32_t column = kStartColumn;
     std::int64_t sourceColumn = 0;  // text columns of the source line so far
-    int c = reader.Get();
+    int c = SendAhead(reader, column, sourceColumn);
     for (;;) {
-      const ByteKind kind = KindOf<kKinds>(c);
-      // Text is nearly every byte: a branch the processor predicts, ahead of
-      // the switch's jump table, which it does not.
-      if (kind == kText) [[likely]] {
-        c = SendTextRun(reader, c, column, sourceColumn);
-        continue;
-      }
-      switch (kind) {
-        case kText:
+      switch (KindOf<kKinds>(c)) {
+        case kText: {
+          const char byte = static_cast<char>(c);
+          column = SendColumnPiece({&byte, 1}, column);
+          ++sourceColumn;
           break;
+        }
         case kTab:
           // Expanded to the next stop of every 8 columns of the source line,
           // each blank sent and wrapped like a byte of the file.
@@ -165,8 +145,7 @@ class ListingState {
             column = SendColumnPiece(" ", column);
             ++sourceColumn;
           }
-          c = reader.Get();
-          continue;
+          break;
         case kMarkedCode:
           // The code after the mark: a character the set prints at a control
           // code, or the text's own ESC, SO or SI.
@@ -177,8 +156,7 @@ class ListingState {
           const TransparentByte piece = MakeTransparentByte(static_cast<char>(c));
           column = SendColumnPiece({piece.data(), piece.size()}, column);
           ++sourceColumn;
-          c = reader.Get();
-          continue;
+          break;
         }
         case kEnd:
           return;
@@ -187,65 +165,167 @@ class ListingState {
           int next = reader.Get();
           EndLine();
           c = next == '\n' ? reader.Get() : next;
-          break;
+          if (!StartLine(c, column, sourceColumn)) return;
+          continue;
         }
         case kLineFeed:
           EndLine();
           c = reader.Get();
-          break;
+          if (!StartLine(c, column, sourceColumn)) return;
+          continue;
         case kFormFeed:
           pageLine_ = 1;
           NextLineNumber();
           DirectPrint("\f");
           c = reader.Get();
-          break;
+          if (!StartLine(c, column, sourceColumn)) return;
+          continue;
       }
-      // A line has ended: its successor's prefix goes out only when a byte
-      // follows, so none trails the file's last line end.
-      if (KindOf<kKinds>(c) == kEnd) return;
-      SendPendingPrefix();
-      column = kStartColumn;
-      sourceColumn = 0;
+      c = SendAhead(reader, column, sourceColumn);
     }
   }
 
-  // Sends text bytes from c on, up to the first byte that is not text, which
-  // it returns. Each byte is a write of one byte. After the first, those that
-  // fit in the current row and in both buffers are stored straight into the
-  // spooler's buffer (Spooler::FreeBegin) in a tight loop, as Write would
-  // store them one by one; a spooler without a buffer gets every byte through
-  // WriteData.
-  int SendTextRun(FileReader& reader, int c, std::int32_t& columnOut,
-                  std::int64_t& sourceColumnOut) {
-    Spooler& spooler = UPrnRaw::JobSpooler();
-    const std::int32_t columns = layout_.Columns;
-    std::int32_t column = columnOut;
-    std::int64_t sourceColumn = sourceColumnOut;
-    do {
-      const char byte = static_cast<char>(c);
-      column = SendColumnPiece({&byte, 1}, column);
-      ++sourceColumn;
+  // A line has ended and c follows it: the next line's prefix goes out only
+  // when c is not the end, so none trails the file's last line end. False
+  // at the end.
+  bool StartLine(int c, std::int32_t& column, std::int64_t& sourceColumn) {
+    if (KindOf<kKinds>(c) == kEnd) return false;
+    SendPendingPrefix();
+    column = kStartColumn;
+    sourceColumn = 0;
+    return true;
+  }
 
-      char* out = spooler.FreeBegin();
-      const char* in = reader.AheadBegin();
-      const auto fit = std::min({static_cast<std::size_t>(reader.AheadEnd() - in),
-                                 static_cast<std::size_t>(spooler.FreeEnd() - out),
-                                 static_cast<std::size_t>(columns - column)});
-      const std::size_t run = TextRunLength<kKinds>(in, fit);
-      if (run != 0) {
-        std::memcpy(out, in, run);
-        spooler.Commit(out + run);
-        reader.Take(in + run);
+  // Sends what it can of the bytes the reader has read ahead, storing
+  // straight into the spooler's buffer (Spooler::FreeBegin) what the byte
+  // by byte loop would write there: runs of text, tabs and line ends that
+  // stay inside the row and the page. Returns the next byte (reader.Get),
+  // which is the byte by byte loop's. A spooler without a buffer gets every
+  // byte through that loop, one write each.
+  int SendAhead(FileReader& reader, std::int32_t& column, std::int64_t& sourceColumn) {
+    switch (ChosenTextRunPath()) {
+#ifdef __SSE2__
+      case TextRunPath::kAvx2:
+        return SendAheadAvx2(reader, column, sourceColumn);
+      case TextRunPath::kSse2:
+        return SendAheadWith<Sse2TextRun>(reader, column, sourceColumn);
+#endif
+      default:
+        return SendAheadWith<ScalarTextRun>(reader, column, sourceColumn);
+    }
+  }
+
+#ifdef __SSE2__
+  // Compiled for AVX2, with the copy inlined (flatten: a function compiled
+  // for AVX2 cannot be forced into the template that calls it).
+  [[gnu::target("avx2"), gnu::flatten]] int SendAheadAvx2(FileReader& reader,
+                                                         std::int32_t& column,
+                                                         std::int64_t& sourceColumn) {
+    return SendAheadWith<Avx2TextRun>(reader, column, sourceColumn);
+  }
+#endif
+
+  // SendAhead with TextRun's copy, inlined into each caller. When the
+  // spooler's buffer has too little room left for one step, the bytes are
+  // stored in a piece of their own, whose write passes the buffer on.
+  template <class TextRun>
+  [[gnu::always_inline]] int SendAheadWith(FileReader& reader, std::int32_t& column,
+                                           std::int64_t& sourceColumn) {
+    Spooler& spooler = UPrnRaw::JobSpooler();
+    char* const free = spooler.FreeBegin();
+    const std::size_t stepRoom = StepRoom();
+    std::array<char, kPieceSize> piece;
+    const bool inBuffer = FreeSize(spooler) >= stepRoom;
+    if (free != nullptr && (inBuffer || stepRoom <= piece.size() / 2)) {
+      char* const begin = inBuffer ? free : piece.data();
+      const char* const lastStep =
+          inBuffer ? spooler.FreeEnd() - stepRoom : piece.data() + piece.size() - stepRoom;
+      char* const end = StoreAhead<TextRun>(reader, begin, lastStep, column, sourceColumn);
+      if (inBuffer)
+        spooler.Commit(end);
+      else if (end != begin)
+        DirectPrint({begin, static_cast<std::size_t>(end - begin)});
+      // A row filled at the page's end wraps with the page header.
+      if (column == layout_.Columns) column = Wrap();
+    }
+    return reader.Get();
+  }
+
+  // The most one step of StoreAhead stores: a row's text and the whole
+  // vectors past it, which is more than a tab's blanks, a row break or a
+  // line end with the next prefix.
+  std::size_t StepRoom() const {
+    static_assert(sizeof(LineStart) <= kTextRunOverwrite && kTabWidth <= kTextRunOverwrite &&
+                  kRowBreak.size() <= kTextRunOverwrite);
+    return static_cast<std::size_t>(layout_.Columns) + kTextRunOverwrite;
+  }
+  static constexpr std::size_t kPieceSize = 1024;
+
+  // Stores at out, a step at a time while out is at most lastStep, what the
+  // byte by byte loop would write of the text ahead: runs of text, tabs, row
+  // breaks and line ends inside the page. Returns where it stopped, at a byte
+  // it leaves to that loop or with a row filled at the page's end (column ==
+  // Columns), which needs the page header.
+  template <class TextRun>
+  [[gnu::always_inline]] char* StoreAhead(FileReader& reader, char* out, const char* lastStep,
+                                          std::int32_t& columnInOut,
+                                          std::int64_t& sourceColumnInOut) {
+    const char* in = reader.AheadBegin();
+    const char* const inEnd = reader.AheadEnd();
+    const std::int32_t columns = layout_.Columns;
+    const std::int32_t linesPerPage = layout_.LinesPerPage;
+    std::int32_t pageLine = pageLine_;
+    std::int32_t column = columnInOut;
+    // The source line's text columns run ahead of the row's columns by the
+    // prefix and the rows wrapped: only a wrap or a line end changes that.
+    std::int64_t sourceAhead = sourceColumnInOut - column;
+    while (out <= lastStep) {
+      const auto available = static_cast<std::size_t>(inEnd - in);
+      const std::size_t run = TextRun::Copy(
+          in, available, out, std::min(available, static_cast<std::size_t>(columns - column)));
+      in += run;
+      out += run;
+      column += static_cast<std::int32_t>(run);
+      if (column == columns) {
+        if (pageLine >= linesPerPage) break;
+        ++pageLine;
+        std::memcpy(out, kRowBreak.data(), kRowBreak.size());
+        out += kRowBreak.size();
+        sourceAhead += columns - kColumnAfterIndent;
+        column = kColumnAfterIndent;
+        continue;
       }
-      const auto sent = static_cast<std::int32_t>(run);
-      sourceColumn += sent;
-      column += sent;
-      if (column == columns) [[unlikely]] column = Wrap();
-      c = reader.Get();
-    } while (KindOf<kKinds>(c) == kText);
-    columnOut = column;
-    sourceColumnOut = sourceColumn;
-    return c;
+      if (in == inEnd) break;
+      if (*in == '\t') {
+        const auto blanks = static_cast<std::int32_t>(
+            kTabWidth - static_cast<std::uint64_t>(column + sourceAhead) % kTabWidth);
+        if (column + blanks >= columns) break;  // the row wraps inside the tab
+        std::memcpy(out, "        ", kTabWidth);
+        out += blanks;
+        column += blanks;
+        ++in;
+        continue;
+      }
+      // A line end (LF, or CR LF) followed by a byte of a line on this page.
+      const std::size_t lineEnd =
+          *in == '\n' ? 1 : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2 : 0;
+      if (lineEnd == 0 || static_cast<std::size_t>(inEnd - in) <= lineEnd ||
+          KindOf<kKinds>(static_cast<unsigned char>(in[lineEnd])) == kEnd ||
+          pageLine >= linesPerPage)
+        break;
+      ++pageLine;
+      NextLineNumber();
+      std::memcpy(out, &lineStart_, sizeof lineStart_);
+      out += kLineEnd.size() + prefixLength_;
+      in += lineEnd;
+      column = kStartColumn;
+      sourceAhead = -kStartColumn;
+    }
+    reader.Take(in);
+    pageLine_ = pageLine;
+    columnInOut = column;
+    sourceColumnInOut = column + sourceAhead;
+    return out;
   }
 
   // Sends what prints in one column of a row (a byte, or a byte as
@@ -257,29 +337,44 @@ class ListingState {
     return column;
   }
 
+  // Counts the page label's number up in place while it keeps its digits
+  // (then only the digits change); a new digit composes the header afresh.
   void NextPageLabel() {
     ++pageNumber_;
+    if (labelDigit_ != std::string::npos && CountUp(pageHeader_.data() + labelDigit_)) return;
     pageHeader_ = ComposePageHeader(header_, pageNumber_, layout_.Columns, options_.Landscape);
     pageHeader_ += kLineEnd;
+    // The label is the last thing on the line, blanks after it; where that
+    // does not hold, every page is composed.
+    const std::string label = "Page " + std::to_string(pageNumber_);
+    const std::size_t last =
+        pageHeader_.find_last_not_of(' ', pageHeader_.size() - kLineEnd.size() - 1);
+    const bool found = last != std::string::npos && last + 1 >= label.size() &&
+                       pageHeader_.compare(last + 1 - label.size(), label.size(), label) == 0;
+    labelDigit_ = found ? last : std::string::npos;
   }
 
   // Counts the prefix's digits up in place; only a carry into a new digit
   // formats the number afresh.
   void NextLineNumber() {
     ++lineNumber_;
-    if (prefixLength_ != 0) {
-      char* digit = prefix_ + prefixLength_ - 3;
-      while (*digit == '9') *digit-- = '0';
-      if (*digit != ' ') {
-        ++*digit;
-        return;
-      }
-    }
-    prefixLength_ = FormatLinePrefix(lineNumber_, prefix_);
+    if (prefixLength_ != 0 && CountUp(lineStart_.prefix + prefixLength_ - 3)) return;
+    prefixLength_ = FormatLinePrefix(lineNumber_, lineStart_.prefix);
   }
 
  private:
-  std::string_view LinePrefix() const { return {prefix_, prefixLength_}; }
+  std::string_view LinePrefix() const { return {lineStart_.prefix, prefixLength_}; }
+
+  // Adds one to the decimal number whose last digit is at lastDigit, a blank
+  // before its first; false when that needs another digit (the number is
+  // then left as zeros).
+  static bool CountUp(char* lastDigit) {
+    char* digit = lastDigit;
+    while (*digit == '9') *digit-- = '0';
+    if (*digit == ' ') return false;
+    ++*digit;
+    return true;
+  }
 
   void SendPageHeader() {
     NextPageLabel();
@@ -315,10 +410,17 @@ class ListingState {
   const PageLayout& layout_;
   HeaderLine header_;
   std::string pageHeader_;  // header text of the current page, with CR LF
+  std::size_t labelDigit_ = std::string::npos;  // the page number's last digit in it
   // Counted in 64 bits: a file of more than 2^31 lines keeps its numbers.
   std::int64_t pageNumber_ = 0;
   std::int64_t lineNumber_ = 0;
-  char prefix_[kLinePrefixCapacity] = {};
+  // A line end and the next line's prefix side by side: the fast path
+  // sends both with one copy.
+  struct LineStart {
+    char lineEnd[2] = {'\r', '\n'};
+    char prefix[kLinePrefixCapacity] = {};
+  };
+  LineStart lineStart_;
   std::size_t prefixLength_ = 0;
   std::int32_t pageLine_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/formatter.h"
 #include "engine/listing_header.h"
+#include "engine/text_run.h"
 #include "engine/uprnraw.h"
 #include "engine/vorn_error.h"
 #include "tests/support/error_of.h"
@@ -387,22 +388,34 @@ TEST_F(FormatterTest, LineNumbersCountThroughEveryCarry) {
   FillLayoutFromTable(true, false, layout);
   VornListProcess(kPath, options, layout, {printers, bytes, clock, files});
   // Every text row is one empty numbered line; headers and blanks aside.
+  // The headers' page labels count through their carries as well (page 1's
+  // header comes before the first row).
   int expected = 1;
+  int page = 1;
   std::size_t start = bytes.bytes.find("\r\n\r\n") + 4;
   for (std::size_t end; (end = bytes.bytes.find("\r\n", start)) != std::string::npos;
        start = end + 2) {
     std::string_view row(bytes.bytes.data() + start, end - start);
-    if (row.empty() || row.starts_with("  File: ")) continue;
+    if (row.empty()) continue;
+    if (row.starts_with("  File: ")) {
+      ++page;
+      const std::string label = " Page " + std::to_string(page);
+      row.remove_suffix(row.size() - 1 - row.find_last_not_of(' '));
+      ASSERT_TRUE(row.ends_with(label)) << row;
+      continue;
+    }
     ASSERT_EQ(row, Prefix(expected)) << expected;
     ++expected;
   }
   EXPECT_EQ(expected, kLines + 1);
+  EXPECT_GT(page, 10000);
 }
 
 TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
   // Text runs go straight into a spooler's buffer; whatever the sizes of the
-  // buffer and of the reader's pieces, the bytes must be those that the
-  // recording spooler collects write by write.
+  // buffer and of the reader's pieces, and whichever way runs are copied,
+  // the bytes must be those that the recording spooler collects write by
+  // write.
   std::string input;
   for (int i = 0; i < 400; ++i)
     input += std::string(static_cast<std::size_t>(i * 7 % 300), 'a' + i % 26) +
@@ -414,16 +427,22 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
     ListingOptions options = Options(variant);
     List(input, options);
     const std::string expected = spooler.Bytes();
-    for (std::size_t bufferSize : {1u, 2u, 7u, 133u, 4096u}) {
-      for (std::size_t chunk : {1u, 5u, 64u, 100000u}) {
-        files.chunkSize = chunk;
-        MemorySpooler buffered(bufferSize);
-        PageLayout layout;
-        FillLayoutFromTable(true, false, layout);
-        VornListProcess(kPath, options, layout, {printers, buffered, clock, files});
-        ASSERT_EQ(buffered.bytes, expected) << bufferSize << " " << chunk;
+    for (TextRunPath path : SupportedTextRunPaths()) {
+      UseTextRunPath(path);
+      for (std::size_t bufferSize : {1u, 2u, 7u, 133u, 300u, 4096u, 65536u}) {
+        for (std::size_t chunk : {1u, 5u, 31u, 32u, 33u, 64u, 100000u}) {
+          files.chunkSize = chunk;
+          MemorySpooler buffered(bufferSize);
+          PageLayout layout;
+          FillLayoutFromTable(true, false, layout);
+          VornListProcess(kPath, options, layout, {printers, buffered, clock, files});
+          ASSERT_EQ(buffered.bytes, expected)
+              << "path " << static_cast<int>(path) << ", buffer " << bufferSize << ", pieces of "
+              << chunk;
+        }
       }
     }
+    UseTextRunPath(SupportedTextRunPaths().back());
   }
 }
 

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_run.h"
 #include "engine/uprnraw.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
@@ -263,19 +264,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (harness->report.unprintable != static_cast<std::uint64_t>(unprintable))
     Fail("the engine counted " + std::to_string(harness->report.unprintable) +
          " characters printed as \"?\", the model " + std::to_string(unprintable));
-  for (const auto& run : vorn::reference::kBufferedRuns) {
-    std::string bytes;
-    try {
-      bytes = harness->ListBuffered(d.file, d.settings, d.path, moment, run.bufferSize,
-                                    run.chunkSize);
-    } catch (const std::exception& e) {
-      Fail(std::string("the buffered listing failed: ") + e.what());
+  // Through buffered spoolers, with each way of copying text runs.
+  for (vorn::TextRunPath textRuns : vorn::SupportedTextRunPaths()) {
+    vorn::UseTextRunPath(textRuns);
+    for (const auto& run : vorn::reference::kBufferedRuns) {
+      std::string bytes;
+      try {
+        bytes = harness->ListBuffered(d.file, d.settings, d.path, moment, run.bufferSize,
+                                      run.chunkSize);
+      } catch (const std::exception& e) {
+        Fail(std::string("the buffered listing failed: ") + e.what());
+      }
+      difference = vorn::reference::FirstByteDifference(bytes, expected);
+      if (!difference.empty())
+        Fail("engine through a buffer of " + std::to_string(run.bufferSize) +
+             " bytes, read pieces of " + std::to_string(run.chunkSize) + ", text run path " +
+             std::to_string(static_cast<int>(textRuns)) + ", and model differ: " + difference);
     }
-    difference = vorn::reference::FirstByteDifference(bytes, expected);
-    if (!difference.empty())
-      Fail("engine through a buffer of " + std::to_string(run.bufferSize) +
-           " bytes, read pieces of " + std::to_string(run.chunkSize) + ", and model differ: " +
-           difference);
   }
   CheckInvariants(d, writes);
   return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "engine/text_run.h"
 #include "engine/uprnraw.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
@@ -69,15 +70,21 @@ class EngineAgainstModel : public ::testing::Test {
     const std::vector<std::string> expected = ExpectedWrites(input, s, path, m);
     std::string difference = FirstDifference(harness.spooler.writes, expected);
     // The same listing through buffered spoolers, whose text runs take the
-    // formatter's fast path.
-    for (const BufferedRun& run : kBufferedRuns) {
-      if (!difference.empty()) break;
-      difference = FirstByteDifference(
-          harness.ListBuffered(input, s, path, m, run.bufferSize, run.chunkSize), expected);
-      if (!difference.empty())
-        difference = "buffer of " + std::to_string(run.bufferSize) + " bytes, read pieces of " +
-                     std::to_string(run.chunkSize) + ": " + difference;
+    // formatter's fast path, with each way of copying them.
+    for (TextRunPath textRuns : SupportedTextRunPaths()) {
+      UseTextRunPath(textRuns);
+      for (const BufferedRun& run : kBufferedRuns) {
+        if (!difference.empty()) break;
+        difference = FirstByteDifference(
+            harness.ListBuffered(input, s, path, m, run.bufferSize, run.chunkSize), expected);
+        if (!difference.empty())
+          difference = "text run path " + std::to_string(static_cast<int>(textRuns)) +
+                       ", buffer of " + std::to_string(run.bufferSize) +
+                       " bytes, read pieces of " + std::to_string(run.chunkSize) + ": " +
+                       difference;
+      }
     }
+    UseTextRunPath(SupportedTextRunPaths().back());
     if (difference.empty()) return true;
     ADD_FAILURE() << what << "\n" << Describe(s) << " path " << Escaped(path) << ", input of "
                   << input.size() << " bytes\n"
@@ -216,6 +223,55 @@ TEST_F(EngineAgainstModel, EncodedTextInBothSymbolSets) {
   EXPECT_GE(unprintable, 125);
   EXPECT_GE(mapped, 115);
   EXPECT_GE(transparentCodes, 20);
+}
+
+TEST_F(EngineAgainstModel, EveryByteAtEveryColumnOfARow) {
+  // Each byte the listing acts on, and control and high bytes that it
+  // copies, at every column of a line up to past the first wrap, one line
+  // each: the byte falls at every offset of the vector blocks and of the row.
+  // Tabs after every length of text, and lines of every length up to three
+  // rows. Through every text run path (Agree), also with the file read in
+  // pieces of a block's size and around it.
+  const unsigned char bytes[] = {'\t', '\n', '\f', '\r', 14, 15, 27, 0, 8, 31, 127, 255};
+  const Moment moment;
+  int failures = 0;
+  for (bool compressed : {true, false}) {
+    Settings s;
+    s.compressed = compressed;
+    const Geometry g = GeometryOf(s);
+    std::vector<std::string> inputs;
+    for (unsigned char byte : bytes) {
+      std::string input;
+      for (int at = 0; at <= g.columns + 40; ++at)
+        input += std::string(static_cast<std::size_t>(at), 'x') + static_cast<char>(byte) +
+                 "yz\n";
+      inputs.push_back(input);
+    }
+    std::string tabs, lengths;
+    for (int at = 0; at <= g.columns + 16; ++at)
+      tabs += std::string(static_cast<std::size_t>(at), 'x') + "\tab\t\tc\r\n";
+    for (int length = 0; length <= 3 * g.columns; ++length)
+      lengths += std::string(static_cast<std::size_t>(length),
+                             static_cast<char>('a' + length % 26)) +
+                 (length % 2 ? "\r\n" : "\n");
+    inputs.push_back(tabs);
+    inputs.push_back(lengths);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const std::string what = "input " + std::to_string(i) + (compressed ? " compressed" : "");
+      if (!Agree(inputs[i], s, "/src/a.txt", moment, what) && ++failures == 5) return;
+      const std::vector<std::string> expected = ExpectedWrites(inputs[i], s, "/src/a.txt", moment);
+      for (TextRunPath textRuns : SupportedTextRunPaths()) {
+        UseTextRunPath(textRuns);
+        for (std::size_t piece : {31u, 32u, 33u, 64u, 65u})
+          EXPECT_EQ(FirstByteDifference(
+                        harness.ListBuffered(inputs[i], s, "/src/a.txt", moment, 65536, piece),
+                        expected),
+                    "")
+              << what << ", path " << static_cast<int>(textRuns) << ", pieces of " << piece;
+      }
+      UseTextRunPath(SupportedTextRunPaths().back());
+    }
+  }
 }
 
 TEST_F(EngineAgainstModel, EveryLineLengthAroundTheWrapsAtEveryPageEnd) {
