@@ -345,8 +345,9 @@ def main():
         pdf_memory, pages = {}, {}
         for name in ("small", "huge"):
             target = out / f"{name}.pdf"
+            target.unlink(missing_ok=True)
             subject = Subject(f"{name} to PDF", [vornprint, f"/f:{inputs[name]}", f"/o:{target}"],
-                              target)
+                              None)
             alternate([subject], 1)
             pdf_memory[name], pages[name] = subject.peak_kb, pdf_pages(target)
             pdf_wall = subject.median
