@@ -4,22 +4,6 @@
 #include "engine/vorn_error.h"
 
 namespace vorn {
-namespace {
-
-// A destination named as lpstat names it, "queue" or "queue/instance".
-struct DestinationName {
-  std::string queue;
-  std::string instance;  // empty: the queue itself
-};
-
-DestinationName SplitDestinationName(const std::string& name) {
-  auto slash = name.find('/');
-  if (slash == std::string::npos) return {name, {}};
-  return {name.substr(0, slash), name.substr(slash + 1)};
-}
-
-}  // namespace
-
 CupsSpooler::CupsSpooler() = default;
 
 CupsSpooler::~CupsSpooler() { Abandon(); }
@@ -32,9 +16,7 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   std::string failure;
   http_ = ConnectToPrintServer(failure);
   if (!http_) RaisePrinterError(failure);
-  DestinationName name = SplitDestinationName(printerName);
-  dest_ = Cups().cupsGetNamedDest(http_.get(), name.queue.c_str(),
-                                  name.instance.empty() ? nullptr : name.instance.c_str());
+  dest_ = GetNamedDestination(http_.get(), printerName);
   if (dest_ == nullptr && (LastRequestLostServer() || http_.TimedOut())) {
     const std::string message = http_.TimedOut()
                                     ? SilentServerMessage()
@@ -148,8 +130,7 @@ void CupsSpooler::Release() noexcept {
   StopBuffering();
   documentOpen_ = false;
   http_.reset();
-  if (dest_ != nullptr) Cups().cupsFreeDests(1, dest_);
-  dest_ = nullptr;
+  dest_.reset();
 }
 
 }  // namespace vorn

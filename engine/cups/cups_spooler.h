@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/buffered_spooler.h"
+#include "engine/cups/cups_destination.h"
 #include "engine/cups/cups_server.h"
 
 namespace vorn {
@@ -48,7 +49,7 @@ class CupsSpooler final : public BufferedSpooler {
   void Release() noexcept;
 
   PrintServerConnection http_;
-  cups_dest_t* dest_ = nullptr;
+  DestinationPtr dest_;
   int jobId_ = 0;                // the job created and not yet finished; 0: none
   bool documentOpen_ = false;    // the document takes data
 };

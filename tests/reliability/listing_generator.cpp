@@ -2,7 +2,11 @@
 
 #include <iterator>
 
+#include "tests/support/utf8_of.h"
+
 namespace vorn::reference {
+
+using testing::Utf8Of;
 
 const char* const kPaths[] = {
     "/src/a.txt",
@@ -86,26 +90,6 @@ char32_t BlockCharacter(unsigned block, unsigned offset) {
 }
 
 }  // namespace
-
-std::string Utf8Of(char32_t c) {
-  std::string bytes;
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | (c >> 6));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (c >> 12));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (c >> 18));
-    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return bytes;
-}
 
 std::string Utf8FromBytes(const std::string& bytes) {
   std::string text;

@@ -46,8 +46,7 @@ std::string GenerateInput(Random& random, const Geometry& geometry);
 // letters each set has or lacks, accented letters, combining marks, quotes
 // and dashes, box drawing, the pictures PC-8 prints at control codes,
 // variation selectors and the byte order mark, Cyrillic, CJK and emoji.
-std::string Utf8Of(char32_t c);
-
+//
 // Bytes read as choices of characters, written as UTF-8: a byte below 128
 // stays as it is; a byte from 128 on picks a block (its low four bits), the
 // byte after it a character of that block.

@@ -14,6 +14,7 @@
 #include "tests/render/render_rig.h"
 #include "tests/support/error_of.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/utf8_of.h"
 
 namespace vorn::render {
 namespace {
@@ -221,16 +222,7 @@ std::string Utf8Row(SymbolSet set, int row) {
     // names) with ASCII's.
     if (c == 0 || c == U'\u00A0') c = U' ';
     if (c == U'\u02CB') c = U'`';
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    out += vorn::testing::Utf8Of(c);
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;

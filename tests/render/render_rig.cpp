@@ -13,6 +13,7 @@
 #include "render/pdf_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
+#include "tests/support/utf8_of.h"
 
 namespace vorn::render::testing {
 namespace {
@@ -27,21 +28,6 @@ class Collect final : public PageSink {
   std::vector<PageContent> pages;
   void Page(const PageContent& page) override { pages.push_back(page); }
 };
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -134,7 +120,7 @@ std::string LineText(const PageContent& page, double baseline, double left, doub
   long next = 0;
   for (const auto& [column, character] : columns) {
     if (column >= next) text.append(static_cast<std::size_t>(column - next), ' ');
-    text += Utf8(character);
+    text += vorn::testing::Utf8Of(character);
     next = column + 1;
   }
   return text;

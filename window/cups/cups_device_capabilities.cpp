@@ -1,31 +1,27 @@
 #include "window/cups/cups_device_capabilities.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "engine/cups/cups_destination.h"
 #include "engine/cups/cups_server.h"
 #include "window/cups/media_codes.h"
 
 namespace vorn {
 namespace {
 
-struct DestFree {
-  void operator()(cups_dest_t* dest) const noexcept { Cups().cupsFreeDests(1, dest); }
-};
 struct InfoFree {
   void operator()(cups_dinfo_t* info) const noexcept { Cups().cupsFreeDestInfo(info); }
 };
-using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoFree>;
 
 // The destination and what it supports, as one query's context, on a
 // connection whose waits are bounded.
 struct Destination {
   PrintServerConnection http;
-  DestPtr dest;
+  DestinationPtr dest;
   InfoPtr info;
 
   // The user's own default (lpoptions) first, else the destination's.
@@ -55,17 +51,11 @@ struct Destination {
   }
 };
 
-// "queue/instance" names an instance of a queue.
 std::optional<Destination> Open(const QString& device) {
-  const QByteArray name = device.toUtf8();
-  const qsizetype slash = name.indexOf('/');
-  const QByteArray queue = slash < 0 ? name : name.left(slash);
-  const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1);
   std::string failure;
   PrintServerConnection http = ConnectToPrintServer(failure);
   if (!http) return std::nullopt;
-  DestPtr dest(Cups().cupsGetNamedDest(http.get(), queue.constData(),
-                                       slash < 0 ? nullptr : instance.constData()));
+  DestinationPtr dest = GetNamedDestination(http.get(), device.toStdString());
   if (!dest) return std::nullopt;
   InfoPtr info(Cups().cupsCopyDestInfo(http.get(), dest.get()));
   if (!info) return std::nullopt;

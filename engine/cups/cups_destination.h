@@ -1,0 +1,21 @@
+// A destination of the print server, named as lpstat names it: "queue", or
+// "queue/instance" for an instance of a queue.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <string>
+
+namespace vorn {
+
+struct DestinationFree {
+  void operator()(cups_dest_t* dest) const noexcept;
+};
+using DestinationPtr = std::unique_ptr<cups_dest_t, DestinationFree>;
+
+// Asks the server over http for the destination; none when it knows no such
+// name or gave no answer (the connection and the last error tell which).
+DestinationPtr GetNamedDestination(http_t* http, const std::string& name);
+
+}  // namespace vorn
