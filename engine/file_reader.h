@@ -63,6 +63,11 @@ class FileOpener {
 // regular files only.
 class PosixFileOpener final : public FileOpener {
  public:
+  // Files of this size and more are read on a thread of their own, ahead of
+  // the listing; a smaller one is read before the thread would have paid
+  // for its start.
+  static constexpr long long kReadAheadFrom = 1024 * 1024;
+
   std::unique_ptr<FileReader> Open(const std::string& path) override;
 };
 

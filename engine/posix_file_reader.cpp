@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
+#include <system_error>
 
+#include "engine/background_reader.h"
 #include "engine/file_reader.h"
 #include "engine/vorn_error.h"
 
@@ -13,10 +16,18 @@ namespace {
 
 class PosixFileReader final : public FileReader {
  public:
-  PosixFileReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixFileReader(int fd, std::string path, off_t size) : fd_(fd), path_(std::move(path)) {
+    if (size < PosixFileOpener::kReadAheadFrom) return;
+    try {
+      readAhead_ = std::make_unique<BackgroundReader>(fd_);
+    } catch (const std::system_error&) {
+      // Without a thread of its own the file is read by this one.
+    }
+  }
   ~PosixFileReader() override { Close(); }
 
   void Close() noexcept override {
+    readAhead_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
@@ -24,18 +35,30 @@ class PosixFileReader final : public FileReader {
  protected:
   int Refill() override {
     if (fd_ < 0) return -1;
+    if (readAhead_) {
+      const BackgroundReader::Piece piece = readAhead_->Next();
+      if (piece.error != 0) RaiseReadError(piece.error);
+      if (piece.size == 0) return -1;
+      SetData(piece.data, piece.data + piece.size);
+      return Get();
+    }
     ssize_t got;
     while ((got = ::read(fd_, buffer_.data(), buffer_.size())) < 0 && errno == EINTR)
       CheckInterruption();
-    if (got < 0) RaiseInOutError("Cannot read " + path_ + ": " + SystemReason(errno));
+    if (got < 0) RaiseReadError(errno);
     if (got == 0) return -1;
     SetData(buffer_.data(), buffer_.data() + got);
     return Get();
   }
 
  private:
+  [[noreturn]] void RaiseReadError(int error) {
+    RaiseInOutError("Cannot read " + path_ + ": " + SystemReason(error));
+  }
+
   int fd_;
   std::string path_;
+  std::unique_ptr<BackgroundReader> readAhead_;
   std::array<char, 64 * 1024> buffer_;
 };
 
@@ -54,7 +77,7 @@ std::unique_ptr<FileReader> PosixFileOpener::Open(const std::string& path) {
     ::close(fd);
     RaiseInOutError("Cannot open " + path + ": Not a regular file");
   }
-  return std::make_unique<PosixFileReader>(fd, path);
+  return std::make_unique<PosixFileReader>(fd, path, info.st_size);
 }
 
 }  // namespace vorn

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <dirent.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -22,6 +21,7 @@
 
 #include "engine/background_writer.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/thread_signals.h"
 
 namespace vorn {
 namespace {
@@ -118,41 +118,20 @@ TEST(BackgroundWriter, WritesEveryByteInOrderOrStopsAtTheFirstFailure) {
   }
 }
 
-// The signal masks of the threads of this process with that name.
-std::vector<std::uint64_t> BlockedSignalsOfThreadsNamed(const std::string& name) {
-  std::vector<std::uint64_t> masks;
-  DIR* tasks = ::opendir("/proc/self/task");
-  while (dirent* entry = ::readdir(tasks)) {
-    const std::string task = std::string("/proc/self/task/") + entry->d_name;
-    std::string comm;
-    std::getline(std::ifstream(task + "/comm"), comm);
-    if (comm != name) continue;
-    std::ifstream status(task + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.starts_with("SigBlk:")) masks.push_back(std::stoull(line.substr(7), nullptr, 16));
-  }
-  ::closedir(tasks);
-  return masks;
-}
-
 TEST(BackgroundWriter, ItsThreadBlocksEverySignal) {
   testing::ScratchDir dir;
   const int fd = ::open((dir.Path() + "/out.bin").c_str(), O_WRONLY | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   {
     BackgroundWriter writer(fd);
-    // The thread names itself first thing: wait for it.
-    std::vector<std::uint64_t> masks;
-    for (int tries = 0; tries < 1000 && masks.empty(); ++tries) {
-      masks = BlockedSignalsOfThreadsNamed(BackgroundWriter::kThreadName);
-      if (masks.empty()) ::usleep(1000);
-    }
+    const std::vector<std::uint64_t> masks =
+        testing::WaitForThreadsNamed(BackgroundWriter::kThreadName);
     ASSERT_EQ(masks.size(), 1u);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1})
       EXPECT_NE(masks[0] & (std::uint64_t{1} << (signal - 1)), 0u) << signal;
     EXPECT_FALSE(writer.Finish());
   }
-  EXPECT_TRUE(BlockedSignalsOfThreadsNamed(BackgroundWriter::kThreadName).empty());
+  EXPECT_TRUE(testing::BlockedSignalsOfThreadsNamed(BackgroundWriter::kThreadName).empty());
   // The calling thread's own mask is as it was.
   sigset_t mask;
   ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);

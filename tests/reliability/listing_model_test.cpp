@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <clocale>
 
+#include "engine/background_reader.h"
+#include "engine/file_reader.h"
 #include "engine/text_run.h"
 #include "engine/uprnraw.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
+#include "tests/support/memory_spooler.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn::reference {
 namespace {
@@ -304,6 +310,48 @@ TEST_F(EngineAgainstModel, EveryLineLengthAroundTheWrapsAtEveryPageEnd) {
                 ++failures == 5)
               return;
           }
+    }
+}
+
+// A file on disk large enough to be read on a thread of its own, in pieces
+// of that thread's buffers: the listing is the model's all the same, with a
+// CR LF or a pair of tabs across every boundary between pieces, the bytes
+// read as they are, as UTF-8 and by auto.
+TEST_F(EngineAgainstModel, FilesReadAheadFromDiskListAsTheModelSays) {
+  using Encoding = Settings::Encoding;
+  constexpr std::size_t kPiece = BackgroundReader::kBufferSize;
+  Random random(20261215);
+  std::string input;
+  while (input.size() < PosixFileOpener::kReadAheadFrom + kPiece) {
+    std::string generated = GenerateInput(random, GeometryOf(Settings{}));
+    // Ctrl-Z would end the listing before most of the file.
+    std::erase(generated, '\x1a');
+    input += generated;
+  }
+  for (std::size_t at = kPiece; at < input.size(); at += kPiece) {
+    const bool crLf = at / kPiece % 2 == 1;
+    input[at - 1] = crLf ? '\r' : '\t';
+    input[at] = crLf ? '\n' : '\t';
+  }
+  testing::ScratchDir dir;
+  const std::string path = dir.Write("listing.txt", input);
+  const Moment moment;
+  const std::pair<Encoding, bool> runs[] = {
+      {Encoding::Bytes, false}, {Encoding::Utf8, true}, {Encoding::Automatic, false}};
+  for (const auto& [encoding, window] : runs) {
+      Settings s;
+      s.window = window;
+      s.encoding = encoding;
+      PosixFileOpener files;
+      testing::MemorySpooler spooler(65536);
+      testing::FixedClock clock(moment.year, moment.month, moment.day, moment.hour,
+                                moment.minute);
+      ListingOptions options = OptionsFor(s);
+      PageLayout layout;
+      FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+      VornListProcess(path, options, layout, {harness.printers, spooler, clock, files});
+      EXPECT_EQ(FirstByteDifference(spooler.bytes, ExpectedWrites(input, s, path, moment)), "")
+          << Describe(s);
     }
 }
 
