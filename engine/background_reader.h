@@ -18,11 +18,11 @@ namespace vorn {
 
 class BackgroundReader {
  public:
-  static constexpr std::size_t kBufferSize = 256 * 1024;
-  static constexpr std::size_t kBuffers = 4;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBuffers = 8;
   // The thread sleeps until this many buffers are free, and then reads
   // until none is: it wakes once for several reads.
-  static constexpr std::size_t kBatch = 2;
+  static constexpr std::size_t kBatch = 4;
   static constexpr const char* kThreadName = "vorn-reader";
 
   // A piece of the file; size 0 at the end of the file or after the read

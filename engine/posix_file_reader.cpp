@@ -27,7 +27,11 @@ class PosixFileReader final : public FileReader {
   ~PosixFileReader() override { Close(); }
 
   void Close() noexcept override {
-    readAhead_.reset();
+    if (readAhead_) {
+      readAhead_.reset();
+      // The bytes not taken were the thread's.
+      SetData(nullptr, nullptr);
+    }
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
