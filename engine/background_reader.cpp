@@ -1,26 +1,16 @@
 #include "engine/background_reader.h"
 
 #include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "engine/signal_blocked_thread.h"
+
 namespace vorn {
 
 BackgroundReader::BackgroundReader(int descriptor) : descriptor_(descriptor) {
-  // The thread starts with the signal mask of the thread that starts it:
-  // every signal blocked for that moment.
-  sigset_t all, previous;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (...) {
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  thread_ = StartSignalBlockedThread([this] { Run(); });
 }
 
 BackgroundReader::~BackgroundReader() {

@@ -1,12 +1,13 @@
 #include "engine/background_writer.h"
 
 #include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "engine/signal_blocked_thread.h"
 
 namespace vorn {
 namespace {
@@ -28,18 +29,7 @@ int WriteAll(int descriptor, const char* data, std::size_t size) {
 }  // namespace
 
 BackgroundWriter::BackgroundWriter(int descriptor) : descriptor_(descriptor) {
-  // The thread starts with the signal mask of the thread that starts it:
-  // every signal blocked for that moment.
-  sigset_t all, previous;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (...) {
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  thread_ = StartSignalBlockedThread([this] { Run(); });
 }
 
 BackgroundWriter::~BackgroundWriter() { Stop(true); }

@@ -126,12 +126,11 @@ TEST(BackgroundReader, ItsThreadBlocksEverySignal) {
     const std::vector<std::uint64_t> masks =
         testing::WaitForThreadsNamed(BackgroundReader::kThreadName);
     ASSERT_EQ(masks.size(), 1u);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1})
-      EXPECT_NE(masks[0] & (std::uint64_t{1} << (signal - 1)), 0u) << signal;
+    EXPECT_EQ(testing::UnblockedSignalsIn(masks[0]), "");
   }
-  sigset_t mask;
-  ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-  EXPECT_FALSE(sigismember(&mask, SIGINT));
+  EXPECT_TRUE(testing::BlockedSignalsOfThreadsNamed(BackgroundReader::kThreadName).empty());
+  // The calling thread's own mask is as it was.
+  EXPECT_FALSE(testing::CallingThreadBlocks(SIGINT));
   ::close(fd);
 }
 

@@ -127,15 +127,12 @@ TEST(BackgroundWriter, ItsThreadBlocksEverySignal) {
     const std::vector<std::uint64_t> masks =
         testing::WaitForThreadsNamed(BackgroundWriter::kThreadName);
     ASSERT_EQ(masks.size(), 1u);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1})
-      EXPECT_NE(masks[0] & (std::uint64_t{1} << (signal - 1)), 0u) << signal;
+    EXPECT_EQ(testing::UnblockedSignalsIn(masks[0]), "");
     EXPECT_FALSE(writer.Finish());
   }
   EXPECT_TRUE(testing::BlockedSignalsOfThreadsNamed(BackgroundWriter::kThreadName).empty());
   // The calling thread's own mask is as it was.
-  sigset_t mask;
-  ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-  EXPECT_FALSE(sigismember(&mask, SIGINT));
+  EXPECT_FALSE(testing::CallingThreadBlocks(SIGINT));
   ::close(fd);
 }
 

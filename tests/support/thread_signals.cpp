@@ -1,6 +1,8 @@
 #include "tests/support/thread_signals.h"
 
 #include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -31,6 +33,20 @@ std::vector<std::uint64_t> WaitForThreadsNamed(const std::string& name) {
     if (masks.empty()) ::usleep(1000);
   }
   return masks;
+}
+
+std::string UnblockedSignalsIn(std::uint64_t mask) {
+  std::string unblocked;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGUSR1})
+    if ((mask & (std::uint64_t{1} << (signal - 1))) == 0)
+      unblocked += (unblocked.empty() ? "" : " ") + std::to_string(signal);
+  return unblocked;
+}
+
+bool CallingThreadBlocks(int signal) {
+  sigset_t mask;
+  ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, signal) == 1;
 }
 
 }  // namespace vorn::testing

@@ -16,4 +16,12 @@ std::vector<std::uint64_t> BlockedSignalsOfThreadsNamed(const std::string& name)
 // first thing) and returns the masks found.
 std::vector<std::uint64_t> WaitForThreadsNamed(const std::string& name);
 
+// The signals that stop or end a program (interruption, a reader gone, a
+// file too large, ...) which mask leaves unblocked, by number; "" when it
+// blocks them all.
+std::string UnblockedSignalsIn(std::uint64_t mask);
+
+// Whether the calling thread blocks signal.
+bool CallingThreadBlocks(int signal);
+
 }  // namespace vorn::testing

@@ -1,0 +1,33 @@
+// Helper threads of the engine (reading ahead, writing behind) block every
+// signal, so that an interrupting signal always reaches the thread that runs
+// the print job and can stop it there.
+#pragma once
+
+#include <signal.h>
+
+#include <thread>
+#include <utility>
+
+namespace vorn {
+
+// Starts a thread that runs run with every signal blocked; raises
+// std::system_error when no thread can be started. The calling thread's
+// mask is as it was either way.
+template <class Run>
+std::thread StartSignalBlockedThread(Run&& run) {
+  // A thread starts with the signal mask of the thread that starts it:
+  // every signal blocked for that moment.
+  sigset_t all, previous;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+  try {
+    std::thread thread(std::forward<Run>(run));
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+  } catch (...) {
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    throw;
+  }
+}
+
+}  // namespace vorn
