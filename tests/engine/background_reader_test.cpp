@@ -68,16 +68,18 @@ TEST(BackgroundReader, GivesEveryByteInOrder) {
 }
 
 TEST(BackgroundReader, AFailedReadEndsThePiecesWithItsError) {
-  // This process's memory through /proc/self/mem: a page that is there and
-  // then one that is not, so the first read gives the page and the next
-  // one fails.
+  // This process's memory through /proc/self/mem: a file of one page mapped
+  // as two, so the first read gives the page and the next one fails on the
+  // page past the file's end. The mapping holds both pages, so nothing else
+  // can be mapped there meanwhile.
   const long page = ::sysconf(_SC_PAGESIZE);
-  auto* pages = static_cast<char*>(
-      ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(pages, MAP_FAILED);
   const std::string bytes = Patterned(static_cast<std::size_t>(page));
-  std::memcpy(pages, bytes.data(), bytes.size());
-  ASSERT_EQ(::munmap(pages + page, page), 0);
+  testing::ScratchDir dir;
+  const int file = ::open(dir.Write("page.bin", bytes).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  auto* pages = static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, file, 0));
+  ::close(file);
+  ASSERT_NE(pages, MAP_FAILED);
   const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::lseek(fd, reinterpret_cast<off_t>(pages), SEEK_SET), reinterpret_cast<off_t>(pages));
@@ -92,7 +94,7 @@ TEST(BackgroundReader, AFailedReadEndsThePiecesWithItsError) {
     EXPECT_EQ(reader.Next().error, EIO);
   }
   ::close(fd);
-  ::munmap(pages, page);
+  ::munmap(pages, 2 * page);
 }
 
 TEST(BackgroundReader, StopsWhenTheReaderGoesWithItsBuffersFull) {
