@@ -21,15 +21,6 @@ SendAs FormatOfFile(const std::string& path) {
   return LowerAscii(path).ends_with(".pdf") ? SendAs::kPdf : SendAs::kPcl;
 }
 
-// The value of the first /media: parameter, case kept; empty when none.
-std::string MediaValue(const Parameters& parameters) {
-  for (const std::string& parameter : parameters)
-    if (parameter.size() > 1 && (parameter[0] == '/' || parameter[0] == '-') &&
-        LowerAscii(std::string_view(parameter).substr(1)).starts_with(kMediaSwitch))
-      return parameter.substr(1 + kMediaSwitch.size());
-  return {};
-}
-
 std::string KnownPaperNames() {
   std::string names;
   for (std::string_view name : render::CommonPaperNames()) (names += name) += ", ";
@@ -45,7 +36,7 @@ DocumentFormat ChooseDocumentFormat(const Parameters& parameters,
     format.sendAs = *forced;
   else if (outputFile)
     format.sendAs = FormatOfFile(*outputFile);
-  const std::string media = MediaValue(parameters);
+  const std::string media = FirstSwitchValue(parameters, kMediaSwitch).value_or("");
   if (media.empty()) return format;
   const std::optional<render::Paper> paper = render::PaperByName(media);
   if (!paper)

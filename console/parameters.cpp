@@ -43,4 +43,12 @@ std::optional<std::string> FirstValue(const Parameters& parameters, char letter)
   return std::nullopt;
 }
 
+std::optional<std::string> FirstSwitchValue(const Parameters& parameters, std::string_view name) {
+  for (const std::string& p : parameters)
+    if (p.size() > name.size() && (p[0] == '-' || p[0] == '/') &&
+        LowerAscii(std::string_view(p).substr(1, name.size())) == name)
+      return p.substr(1 + name.size());
+  return std::nullopt;
+}
+
 }  // namespace vorn::console

@@ -38,4 +38,9 @@ std::string ParameterValue(const std::string& parameter);
 // parameter qualifies.
 std::optional<std::string> FirstValue(const Parameters& parameters, char letter);
 
+// The value of the first switch "-" or "/" followed by name (given in lower
+// case, ending in ":"), name in any case, the value as it stands (maybe
+// empty); none when no parameter is that switch.
+std::optional<std::string> FirstSwitchValue(const Parameters& parameters, std::string_view name);
+
 }  // namespace vorn::console

@@ -1,6 +1,5 @@
 #include "engine/background_reader.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,7 @@
 namespace vorn {
 
 BackgroundReader::BackgroundReader(int descriptor) : descriptor_(descriptor) {
-  thread_ = StartSignalBlockedThread([this] { Run(); });
+  thread_ = StartSignalBlockedThread(kThreadName, [this] { Run(); });
 }
 
 BackgroundReader::~BackgroundReader() {
@@ -39,8 +38,6 @@ BackgroundReader::Piece BackgroundReader::Next() {
 }
 
 void BackgroundReader::Run() {
-  // Named for ps, top and debuggers (at most 15 characters).
-  ::pthread_setname_np(::pthread_self(), kThreadName);
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || Free() >= kBatch; });

@@ -1,6 +1,5 @@
 #include "engine/background_writer.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +28,7 @@ int WriteAll(int descriptor, const char* data, std::size_t size) {
 }  // namespace
 
 BackgroundWriter::BackgroundWriter(int descriptor) : descriptor_(descriptor) {
-  thread_ = StartSignalBlockedThread([this] { Run(); });
+  thread_ = StartSignalBlockedThread(kThreadName, [this] { Run(); });
 }
 
 BackgroundWriter::~BackgroundWriter() { Stop(true); }
@@ -82,8 +81,6 @@ std::optional<BackgroundWriter::Failure> BackgroundWriter::WriteSlot(const Slot&
 }
 
 void BackgroundWriter::Run() {
-  // Named for ps, top and debuggers (at most 15 characters).
-  ::pthread_setname_np(::pthread_self(), kThreadName);
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return queued_ > 0 || stopping_; });

@@ -29,7 +29,8 @@ NewConverter LoadModule() {
     RaiseException("Cannot load the PDF renderer: the program's own file: " + error.message());
   const std::string path = (program.parent_path() / kModule).lexically_normal().string();
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) RaiseException(std::string("Cannot load the PDF renderer: ") + ::dlerror());
+  if (module == nullptr)
+    RaiseException(std::string("Cannot load the PDF renderer: ") + ::dlerror());
   auto entry = reinterpret_cast<NewConverter>(::dlsym(module, kEntry));
   if (entry == nullptr)
     RaiseException("Cannot load the PDF renderer: " + path + " has no " + kEntry);

@@ -27,7 +27,8 @@ PdfWriter::PdfWriter(WriteFunction write, const std::string& title) : write_(std
   surface_ = cairo_pdf_surface_create_for_stream(WriteCallback, this, kLetterWidth, kLetterHeight);
   // cairo would write the time of the run.
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, nullptr);
-  if (!title.empty()) cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  if (!title.empty())
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cr_ = cairo_create(surface_);
   CheckStatus();
 }

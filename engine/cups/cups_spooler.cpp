@@ -32,9 +32,9 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
 }
 
 // Creates the job (titled with the document name; no options, but a PDF's
-// paper) and starts its one document, raw or a PDF; a refusal at either step leaves no job behind.
-// What the document is, and on which paper, is settled first: a failure
-// there leaves nothing to cancel.
+// paper) and starts its one document, raw or a PDF; a refusal at either
+// step leaves no job behind. What the document is, and on which paper, is
+// settled first: a failure there leaves nothing to cancel.
 void CupsSpooler::StartDoc(const std::string& documentName) {
   if (dest_ == nullptr || !http_ || jobId_ != 0) RaiseStartDocRefused();
   const bool pdf = SendsPdf();
@@ -68,7 +68,8 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
 
 bool CupsSpooler::SendsPdf() {
   const SendAs sendAs = RequestedFormat().sendAs;
-  return sendAs == SendAs::kPdf || (sendAs == SendAs::kAutomatic && IsDriverlessQueue(http_, *dest_));
+  return sendAs == SendAs::kPdf ||
+         (sendAs == SendAs::kAutomatic && IsDriverlessQueue(http_, *dest_));
 }
 
 // A refusal during the document's end is the end's refusal.
