@@ -64,7 +64,7 @@ class Subject:
         self.input_bytes = input_bytes
         self.walls, self.peaks = [], []
 
-    def run(self):
+    def run(self, counted=True):
         if self.output:
             self.output.unlink(missing_ok=True)
         wall, peak = run_timed(self.command, self.stdout_path)
@@ -72,8 +72,9 @@ class Subject:
         # back while the next command runs, at that command's cost.
         if self.output:
             self.output.unlink(missing_ok=True)
-        self.walls.append(wall)
-        self.peaks.append(peak)
+        if counted:
+            self.walls.append(wall)
+            self.peaks.append(peak)
 
     @property
     def median(self):
@@ -85,12 +86,15 @@ class Subject:
 
 
 def alternate(subjects, runs):
-    for subject in subjects:  # warm-up, not counted
-        subject.run()
-        subject.walls.clear()
-        subject.peaks.clear()
+    """Runs the subjects in turns. Each counted run comes right after an
+    uncounted run of the same command, so that it finds memory as its own
+    last run left it, whatever ran before. On a virtual machine that hands
+    freed memory back to its host, a command that followed a long peer spent
+    system time on taking memory back, it seems: `cat` of 64 MB took up to
+    136 ms right after enscript, and 24 ms after a run of its own."""
     for _ in range(runs):
         for subject in subjects:
+            subject.run(counted=False)
             subject.run()
 
 
