@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/buffered_spooler.h"
-#include "engine/cups/cups_printer_list.h"
-#include "engine/cups/cups_spooler.h"
-#include "engine/encoded_file_reader.h"
-#include "engine/formatter.h"
-#include "engine/uprnraw.h"
+#include "engine/job/buffered_spooler.h"
+#include "cups/cups_printer_list.h"
+#include "cups/cups_spooler.h"
+#include "engine/text/encoded_file_reader.h"
+#include "engine/listing/formatter.h"
+#include "engine/job/uprnraw.h"
 
 namespace {
 

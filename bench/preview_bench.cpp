@@ -19,8 +19,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/file_reader.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
 #include "window/preview/preview_window.h"
 
 namespace {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   vorn::PreviewSettings settings;
   settings.options.Variant = vorn::ListingVariant::Window;
   vorn::FillLayoutFromTable(true, false, settings.layout);
-  settings.paper = *vorn::render::PaperByName("letter");
+  settings.paper = *vorn::PaperByName("letter");
 
   vorn::PreviewWindow preview(clock, files);
   preview.resize(860, 760);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/parameters.h"
-#include "engine/printer_list.h"
+#include "engine/job/printer_list.h"
 
 namespace vorn::console {
 

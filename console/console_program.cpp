@@ -14,9 +14,9 @@
 #include "console/output_format.h"
 #include "console/show_usage.h"
 #include "console/switches.h"
-#include "engine/formatter.h"
-#include "engine/listing_options.h"
-#include "engine/vorn_error.h"
+#include "engine/listing/formatter.h"
+#include "engine/listing/listing_options.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::console {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "console/locate_file.h"
 #include "console/parameters.h"
-#include "engine/clock.h"
-#include "engine/file_reader.h"
-#include "engine/job_converter.h"
-#include "engine/printer_list.h"
-#include "engine/spooler.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
+#include "engine/job/job_converter.h"
+#include "engine/job/printer_list.h"
+#include "engine/job/spooler.h"
 
 namespace vorn::console {
 

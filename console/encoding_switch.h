@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "console/parameters.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 
 namespace vorn::console {
 

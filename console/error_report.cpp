@@ -5,7 +5,7 @@
 #include <new>
 
 #include "console/console_lines.h"
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::console {
 namespace {

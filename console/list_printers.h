@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "engine/printer_list.h"
+#include "engine/job/printer_list.h"
 
 namespace vorn::console {
 

@@ -5,11 +5,11 @@
 
 #include "console/console_program.h"
 #include "console/program_location.h"
-#include "engine/clock.h"
-#include "engine/cups/cups_printer_list.h"
-#include "engine/cups/cups_spooler.h"
-#include "engine/file_reader.h"
-#include "engine/interruption.h"
+#include "engine/listing/clock.h"
+#include "cups/cups_printer_list.h"
+#include "cups/cups_spooler.h"
+#include "engine/text/file_reader.h"
+#include "engine/base/interruption.h"
 #include "render/loaded_pdf_converter.h"
 
 int main(int argc, char** argv) {

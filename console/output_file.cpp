@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::console {
 

@@ -1,7 +1,7 @@
 #include "console/output_format.h"
 
-#include "engine/vorn_error.h"
-#include "render/paper.h"
+#include "engine/base/vorn_error.h"
+#include "engine/job/paper.h"
 
 namespace vorn::console {
 namespace {
@@ -23,7 +23,7 @@ SendAs FormatOfFile(const std::string& path) {
 
 std::string KnownPaperNames() {
   std::string names;
-  for (std::string_view name : render::CommonPaperNames()) (names += name) += ", ";
+  for (std::string_view name : CommonPaperNames()) (names += name) += ", ";
   return names;
 }
 
@@ -38,7 +38,7 @@ DocumentFormat ChooseDocumentFormat(const Parameters& parameters,
     format.sendAs = FormatOfFile(*outputFile);
   const std::string media = FirstSwitchValue(parameters, kMediaSwitch).value_or("");
   if (media.empty()) return format;
-  const std::optional<render::Paper> paper = render::PaperByName(media);
+  const std::optional<Paper> paper = PaperByName(media);
   if (!paper)
     RaiseException("Unknown paper size for /media: " + media + " (known: " + KnownPaperNames() +
                    "or an IPP media name such as iso_a4_210x297mm)");

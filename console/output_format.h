@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/parameters.h"
-#include "engine/document_format.h"
+#include "engine/job/document_format.h"
 
 namespace vorn::console {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/parameters.h"
-#include "engine/listing_options.h"
+#include "engine/listing/listing_options.h"
 
 namespace vorn::console {
 

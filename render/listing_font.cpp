@@ -4,7 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::render {
 namespace {

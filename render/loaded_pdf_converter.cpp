@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::render {
 namespace {

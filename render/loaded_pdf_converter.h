@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/job_converter.h"
+#include "engine/job/job_converter.h"
 
 namespace vorn::render {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "render/page_content.h"
-#include "render/paper.h"
+#include "engine/job/paper.h"
 #include "render/pcl_interpreter.h"
 
 namespace vorn::render {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/symbol_sets.h"
+#include "engine/text/symbol_sets.h"
 #include "render/page_content.h"
-#include "render/paper.h"
+#include "engine/job/paper.h"
 #include "render/pcl_page_model.h"
 #include "render/pcl_parser.h"
 

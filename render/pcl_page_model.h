@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "render/paper.h"
+#include "engine/job/paper.h"
 
 namespace vorn::render {
 

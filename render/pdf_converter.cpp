@@ -1,6 +1,6 @@
 #include "render/pdf_converter.h"
 
-#include "render/paper.h"
+#include "engine/job/paper.h"
 
 namespace vorn::render {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/job_converter.h"
+#include "engine/job/job_converter.h"
 #include "render/pcl_interpreter.h"
 #include "render/pdf_writer.h"
 

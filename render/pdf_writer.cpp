@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::render {
 namespace {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <clocale>
 
-#include "engine/cups/cups_printer_list.h"
-#include "engine/cups/cups_spooler.h"
-#include "engine/interruption.h"
+#include "cups/cups_printer_list.h"
+#include "cups/cups_spooler.h"
+#include "engine/base/interruption.h"
 #include "render/loaded_pdf_converter.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/cups/cups_printer_object.h"

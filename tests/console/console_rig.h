@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console_program.h"
-#include "engine/listing_options.h"
+#include "engine/listing/listing_options.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
 #include "tests/support/scratch_dir.h"

@@ -9,7 +9,7 @@
 #include "console/error_report.h"
 #include "console/list_printers.h"
 #include "console/show_usage.h"
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 #include "tests/console/usage_text.h"
 #include "tests/support/fakes.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/parameters.h"
-#include "engine/listing_options.h"
+#include "engine/listing/listing_options.h"
 #include "tests/support/child_process.h"
 
 namespace vorn::testing {

@@ -1,8 +1,8 @@
 // The printer list of a print server without a default printer.
 #include <gtest/gtest.h>
 
-#include "engine/cups/cups_printer_list.h"
-#include "engine/vorn_error.h"
+#include "cups/cups_printer_list.h"
+#include "engine/base/vorn_error.h"
 #include "tests/cups/cups_test_support.h"
 #include "tests/printserver/print_server.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/cups/cups_printer_list.h"
-#include "engine/vorn_error.h"
+#include "cups/cups_printer_list.h"
+#include "engine/base/vorn_error.h"
 #include "tests/cups/cups_test_support.h"
 #include "tests/printserver/print_server.h"
 

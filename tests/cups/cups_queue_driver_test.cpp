@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/cups/cups_queue_driver.h"
+#include "cups/cups_queue_driver.h"
 
 namespace vorn {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <clocale>
 
-#include "engine/cups/cups_spooler.h"
-#include "engine/formatter.h"
-#include "engine/uprnraw.h"
-#include "engine/vorn_error.h"
+#include "cups/cups_spooler.h"
+#include "engine/listing/formatter.h"
+#include "engine/job/uprnraw.h"
+#include "engine/base/vorn_error.h"
 #include "tests/cups/cups_test_support.h"
 #include "tests/printserver/print_server.h"
 #include "tests/support/fakes.h"

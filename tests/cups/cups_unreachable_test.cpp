@@ -11,10 +11,10 @@
 
 #include <cstdlib>
 
-#include "engine/cups/cups_printer_list.h"
-#include "engine/cups/cups_spooler.h"
-#include "engine/uprnraw.h"
-#include "engine/vorn_error.h"
+#include "cups/cups_printer_list.h"
+#include "cups/cups_spooler.h"
+#include "engine/job/uprnraw.h"
+#include "engine/base/vorn_error.h"
 #include "tests/cups/cups_test_support.h"
 
 namespace vorn {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/background_reader.h"
+#include "engine/text/background_reader.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/thread_signals.h"
 

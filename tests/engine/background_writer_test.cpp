@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/background_writer.h"
+#include "engine/job/background_writer.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/thread_signals.h"
 

@@ -1,8 +1,8 @@
 // The bar overlay macro: its frame, the bar positions and the colour command.
 #include <gtest/gtest.h>
 
-#include "engine/bar_macro.h"
-#include "engine/uprnraw.h"
+#include "engine/listing/bar_macro.h"
+#include "engine/job/uprnraw.h"
 #include "tests/support/recording_spooler.h"
 
 namespace vorn {

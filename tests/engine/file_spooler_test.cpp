@@ -25,9 +25,9 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/formatter.h"
-#include "engine/uprnraw.h"
-#include "engine/vorn_error.h"
+#include "engine/listing/formatter.h"
+#include "engine/job/uprnraw.h"
+#include "engine/base/vorn_error.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
 #include "tests/support/scratch_dir.h"

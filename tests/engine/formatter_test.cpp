@@ -7,11 +7,11 @@
 #include <clocale>
 #include <iterator>
 
-#include "engine/formatter.h"
-#include "engine/listing_header.h"
-#include "engine/text_run.h"
-#include "engine/uprnraw.h"
-#include "engine/vorn_error.h"
+#include "engine/listing/formatter.h"
+#include "engine/listing/listing_header.h"
+#include "engine/listing/text_run.h"
+#include "engine/job/uprnraw.h"
+#include "engine/base/vorn_error.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/memory_spooler.h"

@@ -3,7 +3,7 @@
 
 #include <clocale>
 
-#include "engine/listing_header.h"
+#include "engine/listing/listing_header.h"
 #include "tests/support/fakes.h"
 
 namespace vorn {

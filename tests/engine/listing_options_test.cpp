@@ -1,8 +1,8 @@
 // Layout table, derived layout and the preamble of both variants.
 #include <gtest/gtest.h>
 
-#include "engine/listing_options.h"
-#include "engine/uprnraw.h"
+#include "engine/listing/listing_options.h"
+#include "engine/job/uprnraw.h"
 #include "tests/support/recording_spooler.h"
 
 namespace vorn {

@@ -9,11 +9,11 @@
 #include <clocale>
 #include <random>
 
-#include "engine/encoded_file_reader.h"
-#include "engine/formatter.h"
-#include "engine/listing_header.h"
-#include "engine/text_encoding.h"
-#include "engine/uprnraw.h"
+#include "engine/text/encoded_file_reader.h"
+#include "engine/listing/formatter.h"
+#include "engine/listing/listing_header.h"
+#include "engine/text/text_encoding.h"
+#include "engine/job/uprnraw.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/memory_spooler.h"

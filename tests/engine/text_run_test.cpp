@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_run.h"
+#include "engine/listing/text_run.h"
 
 namespace vorn {
 namespace {

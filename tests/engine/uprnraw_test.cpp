@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/interruption.h"
-#include "engine/uprnraw.h"
-#include "engine/vorn_error.h"
+#include "engine/base/interruption.h"
+#include "engine/job/uprnraw.h"
+#include "engine/base/vorn_error.h"
 #include "tests/support/error_of.h"
 #include "tests/support/recording_spooler.h"
 

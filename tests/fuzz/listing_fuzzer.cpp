@@ -37,8 +37,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_run.h"
-#include "engine/uprnraw.h"
+#include "engine/listing/text_run.h"
+#include "engine/job/uprnraw.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
 

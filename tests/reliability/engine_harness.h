@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/formatter.h"
+#include "engine/listing/formatter.h"
 #include "tests/reliability/reference_listing.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"

@@ -18,10 +18,10 @@
 #include <functional>
 #include <thread>
 
-#include "engine/file_reader.h"
-#include "engine/file_spooler.h"
-#include "engine/uprnraw.h"
-#include "engine/vorn_error.h"
+#include "engine/text/file_reader.h"
+#include "engine/job/file_spooler.h"
+#include "engine/job/uprnraw.h"
+#include "engine/base/vorn_error.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/support/scratch_dir.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <clocale>
 
-#include "engine/background_reader.h"
-#include "engine/file_reader.h"
-#include "engine/text_run.h"
-#include "engine/uprnraw.h"
+#include "engine/text/background_reader.h"
+#include "engine/text/file_reader.h"
+#include "engine/listing/text_run.h"
+#include "engine/job/uprnraw.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
 #include "tests/support/memory_spooler.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/plain_forms.h"
-#include "engine/symbol_sets.h"
-#include "engine/unicode_tables.h"
+#include "engine/text/plain_forms.h"
+#include "engine/text/symbol_sets.h"
+#include "engine/text/unicode_tables.h"
 
 namespace vorn::reference {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <QLabel>
 
-#include "engine/uprnraw.h"
+#include "engine/job/uprnraw.h"
 #include "tests/window/form_rig.h"
 #include "window/status/information_label.h"
 #include "window/status/simple_label.h"

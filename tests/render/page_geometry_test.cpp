@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/job/paper.h"
 #include "render/page_image.h"
+#include "render/pcl_page_model.h"
 #include "tests/render/render_rig.h"
 
 namespace vorn::render {
@@ -19,6 +21,26 @@ using testing::ListingBytes;
 using testing::Pages;
 using testing::PaperNamed;
 using testing::WithTextLength;
+
+TEST(LogicalPage, LogicalPagesFollowHpsTable) {
+  struct Case {
+    const char* paper;
+    bool landscape;
+    long leftDots, widthDots, lengthDots;
+  };
+  const Case cases[] = {
+      {"letter", false, 75, 2400, 3300}, {"letter", true, 60, 3180, 2550},
+      {"legal", false, 75, 2400, 4200},  {"legal", true, 60, 4080, 2550},
+      {"a4", false, 71, 2338, 3507},     {"a4", true, 59, 3389, 2480},
+      {"executive", false, 75, 2025, 3150}, {"a3", false, 71, 3365, 4960},
+  };
+  for (const Case& c : cases) {
+    const LogicalPage page = LogicalPageOf(*PaperByName(c.paper), c.landscape);
+    EXPECT_EQ(page.left, c.leftDots * kUnitsPerDot) << c.paper << c.landscape;
+    EXPECT_EQ(page.width, c.widthDots * kUnitsPerDot) << c.paper << c.landscape;
+    EXPECT_EQ(page.length, c.lengthDots * kUnitsPerDot) << c.paper << c.landscape;
+  }
+}
 
 constexpr double kDot = 72.0 / 300;  // points
 constexpr double kTolerance = kDot;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/symbol_sets.h"
-#include "engine/vorn_error.h"
+#include "engine/text/symbol_sets.h"
+#include "engine/base/vorn_error.h"
 #include "render/pcl_interpreter.h"
 #include "render/pdf_writer.h"
 #include "tests/render/render_rig.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/formatter.h"
+#include "engine/listing/formatter.h"
 #include "render/pcl_interpreter.h"
 #include "render/pdf_writer.h"
 #include "tests/support/fakes.h"

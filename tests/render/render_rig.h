@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/listing_options.h"
+#include "engine/listing/listing_options.h"
 #include "render/page_content.h"
-#include "render/paper.h"
+#include "engine/job/paper.h"
 
 namespace vorn::render::testing {
 

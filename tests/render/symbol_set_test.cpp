@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/symbol_sets.h"
+#include "engine/text/symbol_sets.h"
 #include "render/listing_font.h"
 
 namespace vorn::render {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/file_reader.h"
-#include "engine/printer_list.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
+#include "engine/job/printer_list.h"
 
 namespace vorn::testing {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/buffered_spooler.h"
+#include "engine/job/buffered_spooler.h"
 
 namespace vorn::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/spooler.h"
+#include "engine/job/spooler.h"
 
 namespace vorn::testing {
 

@@ -3,7 +3,7 @@
 // until the user picks one.
 #include <gtest/gtest.h>
 
-#include "engine/cups/cups_printer_list.h"
+#include "cups/cups_printer_list.h"
 #include "tests/window/qt_printers.h"
 #include "window/cups/cups_printer_object.h"
 #include "window/printer/RTavPrintDef.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/cups/cups_printer_list.h"
+#include "cups/cups_printer_list.h"
 #include "tests/window/qt_printers.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/cups/cups_printer_object.h"

@@ -25,8 +25,8 @@ TEST(CupsPrinterPaper, RawQueuesTakeTheSystemsPaperOthersTheirDefaultMedia) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
-    const render::Paper found = paper.Of(c.queue);
-    const render::Paper expected = *render::PaperByName(c.paper);
+    const Paper found = paper.Of(c.queue);
+    const Paper expected = *PaperByName(c.paper);
     EXPECT_EQ(found.name, expected.name);
     EXPECT_NEAR(found.widthPoints, expected.widthPoints, 0.5);
     EXPECT_NEAR(found.heightPoints, expected.heightPoints, 0.5);

@@ -21,9 +21,9 @@ TfrmMain& FormRig::Open(const QString& programFile) {
   return *form;
 }
 
-render::Paper FixedPrinterPaper::Of(const std::string& printerName) const {
+Paper FixedPrinterPaper::Of(const std::string& printerName) const {
   const auto named = papers.find(printerName);
-  return *render::PaperByName(named == papers.end() ? "letter" : named->second);
+  return *PaperByName(named == papers.end() ? "letter" : named->second);
 }
 
 void FormRig::Add(const std::vector<std::string>& paths) {

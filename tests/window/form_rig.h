@@ -24,7 +24,7 @@ QString TestBinaryFile(const char* name);
 class FixedPrinterPaper final : public PrinterPaper {
  public:
   std::map<std::string, std::string> papers;
-  render::Paper Of(const std::string& printerName) const override;
+  Paper Of(const std::string& printerName) const override;
 };
 
 class FormRig {

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/cups/cups_printer_list.h"
-#include "engine/cups/cups_spooler.h"
-#include "engine/formatter.h"
-#include "engine/interruption.h"
+#include "cups/cups_printer_list.h"
+#include "cups/cups_spooler.h"
+#include "engine/listing/formatter.h"
+#include "engine/base/interruption.h"
 #include "tests/printserver/print_server.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/support/fakes.h"

@@ -18,7 +18,7 @@ PreviewSettings FormStartSettings() {
   settings.options.Variant = ListingVariant::Window;
   settings.options.PrinterIndex = 0;
   FillLayoutFromTable(true, false, settings.layout);
-  settings.paper = *render::PaperByName("letter");
+  settings.paper = *PaperByName("letter");
   return settings;
 }
 

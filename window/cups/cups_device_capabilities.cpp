@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/cups/cups_destination.h"
-#include "engine/cups/cups_server.h"
+#include "cups/cups_destination.h"
+#include "cups/cups_server.h"
 #include "window/cups/media_codes.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 // own with short time limits, so it can run on the spooler watcher's thread.
 #pragma once
 
-#include "engine/cups/cups_server.h"
+#include "cups/cups_server.h"
 #include "window/printer/job_counter.h"
 
 namespace vorn {

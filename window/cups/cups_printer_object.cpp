@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/cups/cups_printer_list.h"
+#include "cups/cups_printer_list.h"
 #include "window/cups/cups_device_capabilities.h"
 #include "window/printer/snapshot_printer.h"
 

@@ -1,25 +1,25 @@
 #include "window/cups/cups_printer_paper.h"
 
-#include "engine/cups/cups_destination.h"
-#include "engine/cups/cups_queue_driver.h"
-#include "engine/cups/cups_server.h"
-#include "engine/vorn_error.h"
-#include "render/paper.h"
+#include "cups/cups_destination.h"
+#include "cups/cups_queue_driver.h"
+#include "cups/cups_server.h"
+#include "engine/base/vorn_error.h"
+#include "engine/job/paper.h"
 
 namespace vorn {
 
 // The paper a PDF sent to the queue is laid out on, so that the preview
 // shows what the printer gets.
-render::Paper CupsPrinterPaper::Of(const std::string& printerName) const {
+Paper CupsPrinterPaper::Of(const std::string& printerName) const {
   std::string failure;
   const PrintServerConnection http = ConnectToPrintServer(failure);
-  if (!http) return render::SystemPaper();
+  if (!http) return SystemPaper();
   const DestinationPtr dest = GetNamedDestination(http.get(), printerName);
-  if (!dest) return render::SystemPaper();
+  if (!dest) return SystemPaper();
   try {
-    return render::PaperByName(QueueDefaultPaper(http, *dest)).value_or(render::SystemPaper());
+    return PaperByName(QueueDefaultPaper(http, *dest)).value_or(SystemPaper());
   } catch (const VornError&) {
-    return render::SystemPaper();
+    return SystemPaper();
   }
 }
 

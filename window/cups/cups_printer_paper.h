@@ -10,7 +10,7 @@ namespace vorn {
 class CupsPrinterPaper final : public PrinterPaper {
  public:
   // A queue that cannot be asked now is taken as a raw one.
-  render::Paper Of(const std::string& printerName) const override;
+  Paper Of(const std::string& printerName) const override;
 };
 
 }  // namespace vorn

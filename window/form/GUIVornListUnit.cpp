@@ -23,8 +23,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/formatter.h"
-#include "engine/text_encoding.h"
+#include "engine/listing/formatter.h"
+#include "engine/text/text_encoding.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
@@ -619,7 +619,7 @@ void TfrmMain::actPreviewExecute(QObject*) {
 
 // The paper of the printer the listings go to; the system's without one.
 PreviewSettings TfrmMain::CurrentPreviewSettings() const {
-  PreviewSettings settings{FormOptions(), FLayout, render::SystemPaper()};
+  PreviewSettings settings{FormOptions(), FLayout, SystemPaper()};
   if (FPlatform.printerPaper != nullptr && FPrinterIndex >= 0)
     settings.paper = FPlatform.printerPaper->Of(FPlatform.printers.Name(FPrinterIndex));
   return settings;

@@ -6,8 +6,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "engine/document_format.h"
-#include "engine/listing_options.h"
+#include "engine/job/document_format.h"
+#include "engine/listing/listing_options.h"
 #include "window/form/form_platform.h"
 #include "window/preview/preview_settings.h"
 

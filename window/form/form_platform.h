@@ -10,11 +10,11 @@
 #include <QString>
 #include <memory>
 
-#include "engine/clock.h"
-#include "engine/file_reader.h"
-#include "engine/job_converter.h"
-#include "engine/printer_list.h"
-#include "engine/spooler.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
+#include "engine/job/job_converter.h"
+#include "engine/job/printer_list.h"
+#include "engine/job/spooler.h"
 #include "window/printer/job_counter.h"
 #include "window/preview/printer_paper.h"
 #include "window/printer/printer_object.h"

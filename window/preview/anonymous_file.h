@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/output_place.h"
+#include "engine/job/output_place.h"
 
 namespace vorn {
 

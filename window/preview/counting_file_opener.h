@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_reader.h"
+#include "engine/text/file_reader.h"
 
 namespace vorn {
 

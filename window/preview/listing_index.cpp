@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/formatter.h"
-#include "engine/interruption.h"
-#include "engine/printer_list.h"
-#include "engine/buffered_spooler.h"
+#include "engine/listing/formatter.h"
+#include "engine/base/interruption.h"
+#include "engine/job/printer_list.h"
+#include "engine/job/buffered_spooler.h"
 #include "window/preview/counting_file_opener.h"
 
 namespace vorn {

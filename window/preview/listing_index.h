@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/clock.h"
-#include "engine/file_reader.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
 #include "render/page_content.h"
 #include "render/page_index.h"
 #include "window/preview/anonymous_file.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/interruption.h"
+#include "engine/base/interruption.h"
 #include "render/page_image.h"
 
 namespace vorn {

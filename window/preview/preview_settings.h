@@ -2,8 +2,8 @@
 // the paper of the printer it goes to.
 #pragma once
 
-#include "engine/listing_options.h"
-#include "render/paper.h"
+#include "engine/listing/listing_options.h"
+#include "engine/job/paper.h"
 
 namespace vorn {
 
@@ -11,7 +11,7 @@ struct PreviewSettings {
   ListingOptions options;
   // The layout table's fields for the options; the engine derives the rest.
   PageLayout layout;
-  render::Paper paper;
+  Paper paper;
 };
 
 // Whether two settings give the same pages: every option that reaches the

@@ -14,8 +14,8 @@
 #include <exception>
 #include <memory>
 
-#include "engine/clock.h"
-#include "engine/file_reader.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
 #include "window/preview/listing_index.h"
 #include "window/preview/page_image_renderer.h"
 #include "window/preview/preview_settings.h"

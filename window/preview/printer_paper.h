@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/paper.h"
+#include "engine/job/paper.h"
 
 namespace vorn {
 
@@ -13,7 +13,7 @@ class PrinterPaper {
   virtual ~PrinterPaper() = default;
   // The paper of the named printer: its default media, or the system's
   // paper where the printer's own says nothing (a raw queue).
-  virtual render::Paper Of(const std::string& printerName) const = 0;
+  virtual Paper Of(const std::string& printerName) const = 0;
 };
 
 }  // namespace vorn

@@ -25,7 +25,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 #include "window/printer/TPrinterSettings.h"
 #include "window/printer/dev_mode.h"
 #include "window/printer/job_counter.h"

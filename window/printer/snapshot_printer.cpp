@@ -1,6 +1,6 @@
 #include "window/printer/snapshot_printer.h"
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/printer_list.h"
+#include "engine/job/printer_list.h"
 #include "window/printer/device_capabilities.h"
 #include "window/printer/printer_object.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <optional>
 
-#include "engine/interruption.h"
+#include "engine/base/interruption.h"
 #include "window/printer/spooler_status_event.h"
 
 namespace vorn {

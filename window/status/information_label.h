@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "engine/clock.h"
+#include "engine/listing/clock.h"
 #include "window/status/shortening_label.h"
 
 namespace vorn {

@@ -8,7 +8,7 @@
 #include <source_location>
 #include <string>
 
-#include "engine/vorn_error.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn {
 

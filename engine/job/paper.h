@@ -1,0 +1,39 @@
+// Paper sizes by name, and the system's paper as other Debian tools find it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+// A sheet, portrait: its size in points (1/72 inch), and whether it is a
+// metric size, which sets where a PCL printer puts the logical page on it.
+struct Paper {
+  std::string name;
+  double widthPoints = 0;
+  double heightPoints = 0;
+  bool metric = false;
+  std::string keyword;  // its IPP media keyword, as a print server takes it
+};
+
+// Letter case does not matter. Takes libpaper's names (a4, letter, legal,
+// executive, a3, a5, b5, ...) and IPP media keywords, whose last part gives
+// the size (iso_a4_210x297mm, na_letter_8.5x11in, custom_x_100x150mm).
+std::optional<Paper> PaperByName(std::string_view name);
+
+// The common names PaperByName knows, as a list for a user.
+std::vector<std::string_view> CommonPaperNames();
+
+// The system's paper name in libpaper's order: the PAPERSIZE variable, the
+// file the PAPERCONF variable names, else the system file (/etc/papersize);
+// the first word of a file counts, "#" starts a comment. Empty when none
+// of them names one.
+std::string SystemPaperName();
+
+// The system's paper; letter (libpaper's own default) when the system
+// names none or a paper not known here.
+Paper SystemPaper();
+
+}  // namespace vorn

@@ -1,0 +1,55 @@
+// The listing formatter: one text file as one raw print job, with page
+// headers, line numbers, wrapped long lines and the bar overlay.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/listing/clock.h"
+#include "engine/job/document_format.h"
+#include "engine/text/file_reader.h"
+#include "engine/job/job_converter.h"
+#include "engine/listing/listing_options.h"
+#include "engine/job/printer_list.h"
+#include "engine/job/spooler.h"
+
+namespace vorn {
+
+// What the engine needs of the platform; the programs and the tests plug in
+// their own.
+struct ListingPlatform {
+  const PrinterList& printers;  // resolves ListingOptions::PrinterIndex
+  Spooler& printerSpooler;      // opens printers by name
+  const Clock& clock;
+  FileOpener& files;
+  JobConverter* pdfConverter = nullptr;  // makes a PDF of a listing; none: PCL only
+};
+
+// Where a listing goes: the printer at PrinterIndex, or an output file (then
+// the printer list is not consulted at all); and how it is sent there.
+struct ListingDestination {
+  std::optional<std::string> outputFile;
+  DocumentFormat format = {};
+};
+
+inline constexpr const char* kDocumentName = "VornPrint Job";
+
+// What a listing could not print: the characters of a text read in an
+// encoding that became "?" in the listing's symbol set, up to the text's end.
+struct ListingReport {
+  std::uint64_t unprintable = 0;
+  SymbolSet symbolSet = SymbolSet::Pc8;
+};
+
+// Prints the file at path as one listing. layout must hold the three fields
+// of the layout table; the rest is derived here. With an encoding the text
+// is read as characters, and the header's path (as UTF-8) and date are
+// mapped to the symbol set alike; auto reads the whole file before the job
+// starts. On failure the file is closed and the job abandoned before the
+// exception passes on unchanged.
+ListingReport VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
+                     const ListingPlatform& platform,
+                     const ListingDestination& destination = {});
+
+}  // namespace vorn

@@ -1,0 +1,103 @@
+#include "engine/text/text_encoding.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <clocale>
+
+#include "engine/text/utf8.h"
+#include "engine/base/vorn_error.h"
+
+namespace vorn {
+namespace {
+
+struct BuiltInName {
+  std::string_view name;
+  EncodingChoice choice;
+};
+
+const BuiltInName kBuiltInNames[] = {
+    {"auto", {true, {}}},
+    {"utf-8", {false, {TextEncoding::Kind::Utf8, {}}}},
+    {"utf8", {false, {TextEncoding::Kind::Utf8, {}}}},
+    {"latin1", {false, {TextEncoding::Kind::Latin1, {}}}},
+    {"latin-1", {false, {TextEncoding::Kind::Latin1, {}}}},
+    {"iso-8859-1", {false, {TextEncoding::Kind::Latin1, {}}}},
+    {"iso8859-1", {false, {TextEncoding::Kind::Latin1, {}}}},
+    {"cp1252", {false, {TextEncoding::Kind::Cp1252, {}}}},
+    {"windows-1252", {false, {TextEncoding::Kind::Cp1252, {}}}},
+};
+
+// True when iconv can convert from the encoding of that name into the
+// characters the decoder asks it for.
+bool IconvKnows(const std::string& name) {
+  const iconv_t converter = iconv_open("UTF-32LE", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(converter);
+  return true;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::optional<EncodingChoice> FindEncodingName(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+  for (const BuiltInName& builtIn : kBuiltInNames)
+    if (builtIn.name == lower) return builtIn.choice;
+  // iconv reads "//" suffixes as requests for its own transliteration or
+  // for dropping characters; a NUL would cut the name short.
+  const std::string systemName(name);
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos || !IconvKnows(systemName))
+    return std::nullopt;
+  return EncodingChoice{false, {TextEncoding::Kind::System, systemName}};
+}
+
+void RaiseUnknownEncoding(std::string_view name) {
+  RaiseException("Unknown text encoding \"" + std::string(name) +
+                 "\": use utf-8, latin1, cp1252, auto or a name that iconv --list shows");
+}
+
+EncodingChoice ParseEncodingName(std::string_view name) {
+  const auto choice = FindEncodingName(name);
+  if (!choice) RaiseUnknownEncoding(name);
+  return *choice;
+}
+
+bool ReadsAsUtf8(FileReader& reader) {
+  Utf8Validator validator;
+  for (int c = reader.Get(); c >= 0; c = reader.Get()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!validator.Feed(&byte, &byte + 1)) return false;
+    const auto* begin = reinterpret_cast<const unsigned char*>(reader.AheadBegin());
+    const auto* end = reinterpret_cast<const unsigned char*>(reader.AheadEnd());
+    if (!validator.Feed(begin, end)) return false;
+    reader.Take(reader.AheadEnd());
+  }
+  return validator.Finish();
+}
+
+TextEncoding DateNamesEncoding() {
+  const char* timeLocale = std::setlocale(LC_TIME, nullptr);
+  const locale_t locale = newlocale(LC_CTYPE_MASK, timeLocale != nullptr ? timeLocale : "C",
+                                    static_cast<locale_t>(nullptr));
+  std::optional<EncodingChoice> choice;
+  if (locale != static_cast<locale_t>(nullptr)) {
+    choice = FindEncodingName(nl_langinfo_l(CODESET, locale));
+    freelocale(locale);
+  }
+  if (!choice || choice->automatic) return {};
+  return choice->encoding;
+}
+
+std::string UnprintableCharactersLine(std::uint64_t count, SymbolSet set) {
+  return std::to_string(count) + (count == 1 ? " character" : " characters") +
+         " could not be printed in the " +
+         (set == SymbolSet::Pc8 ? "PC-8" : "Roman-8") + " symbol set";
+}
+
+}  // namespace vorn

@@ -1,0 +1,83 @@
+// Paper by name and the system's paper, in libpaper's order.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/job/paper.h"
+#include "tests/support/scratch_dir.h"
+
+namespace vorn {
+namespace {
+
+TEST(Paper, NamesAndKeywordsGiveTheirSizes) {
+  struct Case {
+    const char* name;
+    double width, height;  // points
+    bool metric;
+  };
+  const Case cases[] = {
+      {"letter", 612, 792, false},
+      {"Letter", 612, 792, false},
+      {"A4", 595.28, 841.89, true},
+      {"legal", 612, 1008, false},
+      {"executive", 522, 756, false},
+      {"a3", 841.89, 1190.55, true},
+      {"a5", 419.53, 595.28, true},
+      {"b5", 498.9, 708.66, true},
+      {"iso_a4_210x297mm", 595.28, 841.89, true},
+      {"na_letter_8.5x11in", 612, 792, false},
+      {"na_legal_8.5x14in", 612, 1008, false},
+      {"jis_b5_182x257mm", 515.91, 728.5, true},
+      {"custom_card_4x6in", 288, 432, false},
+  };
+  for (const Case& c : cases) {
+    const auto paper = PaperByName(c.name);
+    ASSERT_TRUE(paper) << c.name;
+    EXPECT_NEAR(paper->widthPoints, c.width, 0.01) << c.name;
+    EXPECT_NEAR(paper->heightPoints, c.height, 0.01) << c.name;
+    EXPECT_EQ(paper->metric, c.metric) << c.name;
+  }
+  for (const char* unknown : {"", "a4x", "iso_a4", "na_x_0x11in", "na_x_8.5x11", "custom_x_8xin"})
+    EXPECT_FALSE(PaperByName(unknown)) << unknown;
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Paper, SystemPaperComesFromPapersizeThenPaperconfThenLetter) {
+  vorn::testing::ScratchDir dir;
+  const std::string conf = dir.Write("papersize", "# the site's paper\n\n  Legal  # for the lawyers\n");
+  struct Case {
+    const char* papersize;
+    std::string paperconf;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a5", conf, "a5"},
+      {nullptr, conf, "legal"},
+      {"", conf, "legal"},
+      {nullptr, dir / "missing", "letter"},
+      {"no-such-paper", conf, "letter"},
+  };
+  for (const Case& c : cases) {
+    ScopedVariable size("PAPERSIZE", c.papersize);
+    ScopedVariable file("PAPERCONF", c.paperconf.c_str());
+    EXPECT_EQ(SystemPaper().name, c.expected) << (c.papersize ? c.papersize : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace vorn
