@@ -42,7 +42,7 @@ DocumentFormat ChooseDocumentFormat(const Parameters& parameters,
   if (!paper)
     RaiseException("Unknown paper size for /media: " + media + " (known: " + KnownPaperNames() +
                    "or an IPP media name such as iso_a4_210x297mm)");
-  format.paper = paper->keyword;
+  format.paper = *paper;
   return format;
 }
 

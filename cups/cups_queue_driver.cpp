@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/job/output_place.h"
+#include "engine/base/ascii_case.h"
 #include "engine/base/vorn_error.h"
+#include "engine/job/output_place.h"
 
 namespace vorn {
 namespace {
@@ -19,12 +20,6 @@ constexpr const char* kRawMakeAndModel = "Local Raw Printer";
 // The final formats a driverless printer takes.
 constexpr std::array<std::string_view, 3> kDriverlessFormats = {
     "application/pdf", "image/pwg-raster", "image/urf"};
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-  });
-}
 
 // The n-th blank-separated word of text (from 0); empty when there is none.
 std::string_view Word(std::string_view text, int n) {
@@ -49,7 +44,18 @@ std::string_view FinalFormat(std::string_view line) {
 
 bool IsDriverlessFormat(std::string_view format) {
   return std::any_of(kDriverlessFormats.begin(), kDriverlessFormats.end(),
-                     [format](std::string_view known) { return EqualIgnoringCase(format, known); });
+                     [format](std::string_view known) { return EqualsIgnoringAsciiCase(format, known); });
+}
+
+// A paper the server names by its size alone (a name not known here): the
+// size it gave, in hundredths of a millimetre, metric unless the name says
+// inches.
+std::optional<Paper> PaperOfSize(const cups_size_t& size) {
+  if (size.width <= 0 || size.length <= 0) return std::nullopt;
+  constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+  const std::string_view name = size.media;
+  return Paper{std::string(name), size.width * kPointsPerHundredthMm,
+               size.length * kPointsPerHundredthMm, !name.ends_with("in"), std::string(name)};
 }
 
 // The server's resource for the queue's driver description, the name
@@ -125,19 +131,21 @@ bool IsDriverlessQueue(const PrintServerConnection& http, const cups_dest_t& des
   return false;
 }
 
-std::string QueueDefaultPaper(const PrintServerConnection& http, cups_dest_t& dest) {
+std::optional<Paper> QueueDefaultPaper(const PrintServerConnection& http, cups_dest_t& dest) {
   const char* model =
       Cups().cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
-  if (model == nullptr || std::strcmp(model, kRawMakeAndModel) == 0) return {};
+  if (model == nullptr || std::strcmp(model, kRawMakeAndModel) == 0) return std::nullopt;
   cups_dinfo_t* info = Cups().cupsCopyDestInfo(http.get(), &dest);
   if (info == nullptr) {
     RaiseIfServerLost(http);
-    return {};
+    return std::nullopt;
   }
   cups_size_t size{};
   const bool found = Cups().cupsGetDestMediaDefault(http.get(), &dest, info, 0, &size) != 0;
   Cups().cupsFreeDestInfo(info);
-  return found ? size.media : "";
+  if (!found) return std::nullopt;
+  if (std::optional<Paper> named = PaperByName(size.media)) return named;
+  return PaperOfSize(size);
 }
 
 }  // namespace vorn

@@ -12,10 +12,11 @@
 // driver, whose printer may take PCL as well.
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "cups/cups_server.h"
+#include "engine/job/paper.h"
 
 namespace vorn {
 
@@ -28,10 +29,10 @@ bool DescribesDriverlessQueue(std::string_view ppd);
 // queue has none) counts as none.
 bool IsDriverlessQueue(const PrintServerConnection& http, const cups_dest_t& dest);
 
-// The queue's default paper as an IPP media keyword ("na_letter_8.5x11in");
-// empty when it names none. A raw queue has no driver and so no media of its
-// own to tell (the server makes one up): empty too, and the system's paper
+// The queue's default paper, with the size the server gives for it; none
+// when it names none. A raw queue has no driver and so no media of its own
+// to tell (the server makes one up): none too, and the system's paper
 // counts. Raises EPrinter as above.
-std::string QueueDefaultPaper(const PrintServerConnection& http, cups_dest_t& dest);
+std::optional<Paper> QueueDefaultPaper(const PrintServerConnection& http, cups_dest_t& dest);
 
 }  // namespace vorn

@@ -39,11 +39,12 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
   if (dest_ == nullptr || !http_ || jobId_ != 0) RaiseStartDocRefused();
   const bool pdf = SendsPdf();
   const std::string format = pdf ? Converter().MediaType() : CUPS_FORMAT_RAW;
-  const std::string paper =
-      pdf && RequestedFormat().paper.empty() ? QueueDefaultPaper(http_, *dest_) : "";
+  const std::optional<Paper>& requested = RequestedFormat().paper;
+  const std::optional<Paper> queuePaper =
+      pdf && !requested ? QueueDefaultPaper(http_, *dest_) : std::nullopt;
   // A PDF on a paper of the user's choice is to be printed on that paper:
   // a driverless queue would fit its pages onto its default.
-  std::string media = pdf ? RequestedFormat().paper : "";
+  std::string media = pdf && requested ? requested->keyword : "";
   cups_option_t paperOption{const_cast<char*>("media"), media.data()};
   jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(),
                                 media.empty() ? 0 : 1, &paperOption);
@@ -61,7 +62,7 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
   }
   documentOpen_ = true;
   if (pdf)
-    StartConverting(paper, documentName);
+    StartConverting(queuePaper, documentName);
   else
     StartBuffering();
 }

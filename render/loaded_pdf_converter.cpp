@@ -50,7 +50,7 @@ JobConverter& LoadedPdfConverter::Loaded() {
 
 std::string LoadedPdfConverter::MediaType() { return Loaded().MediaType(); }
 
-void LoadedPdfConverter::Begin(ConvertedOutput& output, const std::string& paper,
+void LoadedPdfConverter::Begin(ConvertedOutput& output, const Paper& paper,
                                const std::string& title) {
   Loaded().Begin(output, paper, title);
 }

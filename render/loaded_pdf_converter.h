@@ -16,7 +16,7 @@ class LoadedPdfConverter final : public JobConverter {
   // These two load the module when it is not loaded yet; they raise an
   // Exception that says why when it cannot be.
   std::string MediaType() override;
-  void Begin(ConvertedOutput& output, const std::string& paper, const std::string& title) override;
+  void Begin(ConvertedOutput& output, const Paper& paper, const std::string& title) override;
 
   void Convert(const char* data, std::size_t size) override;
   void End() override;

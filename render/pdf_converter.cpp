@@ -4,7 +4,7 @@
 
 namespace vorn::render {
 
-void PdfConverter::Begin(ConvertedOutput& output, const std::string& paper,
+void PdfConverter::Begin(ConvertedOutput& output, const Paper& paper,
                          const std::string& title) {
   Drop();
   writer_ = std::make_unique<PdfWriter>(
@@ -13,7 +13,7 @@ void PdfConverter::Begin(ConvertedOutput& output, const std::string& paper,
         return true;
       },
       title);
-  interpreter_ = std::make_unique<PclInterpreter>(PaperByName(paper).value_or(SystemPaper()),
+  interpreter_ = std::make_unique<PclInterpreter>(paper,
                                                   writer_.get());
 }
 

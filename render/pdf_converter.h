@@ -16,7 +16,7 @@ class PdfConverter final : public JobConverter {
  public:
   std::string MediaType() override { return "application/pdf"; }
   // Lays the pages out on the paper of that name, else on the system's.
-  void Begin(ConvertedOutput& output, const std::string& paper, const std::string& title) override;
+  void Begin(ConvertedOutput& output, const Paper& paper, const std::string& title) override;
   void Convert(const char* data, std::size_t size) override;
   void End() override;
   void Drop() noexcept override;

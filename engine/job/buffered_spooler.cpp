@@ -16,14 +16,13 @@ void BufferedSpooler::StartBuffering() {
   SetBuffer(buffer_.get(), buffer_.get() + bufferSize_);
 }
 
-void BufferedSpooler::StartConverting(const std::string& destinationPaper,
+void BufferedSpooler::StartConverting(const std::optional<Paper>& destinationPaper,
                                       const std::string& title) {
   JobConverter& converter = Converter();
-  const std::string& chosen = RequestedFormat().paper;
   passingCall_ = SpoolerCall::kWriteData;
   // Held from here on, so that a failure from now on drops the document.
   converting_ = &converter;
-  converter.Begin(*this, chosen.empty() ? destinationPaper : chosen, title);
+  converter.Begin(*this, ListingPaper(RequestedFormat().paper, destinationPaper), title);
   StartBuffering();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/job/spooler.h"
@@ -34,8 +35,9 @@ class BufferedSpooler : public Spooler, private ConvertedOutput {
   void StartBuffering();
   // The document is open and goes as a PDF: from now on the bytes that
   // leave the buffer go through the converter, and Send receives its
-  // document, laid out on the format's paper, else on destinationPaper.
-  void StartConverting(const std::string& destinationPaper, const std::string& title);
+  // document, laid out on the paper ListingPaper chooses from the format's
+  // paper and the destination's default.
+  void StartConverting(const std::optional<Paper>& destinationPaper, const std::string& title);
   // The document is closed or abandoned: what is buffered, and a
   // converter's unfinished document, is dropped.
   void StopBuffering();

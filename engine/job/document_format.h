@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
+
+#include "engine/job/paper.h"
 
 namespace vorn {
 
@@ -16,10 +18,9 @@ enum class SendAs : std::uint8_t {
 
 struct DocumentFormat {
   SendAs sendAs = SendAs::kAutomatic;
-  // The paper a PDF is laid out on, and a printer asked to print it on, as
-  // an IPP media keyword ("iso_a4_210x297mm"); empty: the destination's own
-  // (a queue's default media; for a file, the system's).
-  std::string paper;
+  // The paper the user asked for: a PDF is laid out on it, and a printer
+  // asked to print it on it. None: the destination's own (ListingPaper).
+  std::optional<Paper> paper;
 
   bool operator==(const DocumentFormat&) const = default;
 };

@@ -112,7 +112,7 @@ void FileSpooler::StartDoc(const std::string& documentName) {
   // A file has no paper of its own: a PDF takes the format's or the
   // system's.
   if (RequestedFormat().sendAs == SendAs::kPdf)
-    StartConverting({}, documentName);
+    StartConverting(std::nullopt, documentName);
   else
     StartBuffering();
 }

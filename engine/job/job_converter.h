@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/job/paper.h"
+
 namespace vorn {
 
 // Where a converted document goes: the destination's own byte output.
@@ -25,11 +27,9 @@ class JobConverter {
 
   // The MIME type of the documents it makes ("application/pdf").
   virtual std::string MediaType() = 0;
-  // A document begins: what it makes goes to output. paper names the paper
-  // to lay it out on (empty, or a name it does not know: the system's);
-  // title is the document's title.
-  virtual void Begin(ConvertedOutput& output, const std::string& paper,
-                     const std::string& title) = 0;
+  // A document begins: what it makes goes to output, laid out on paper
+  // (as ListingPaper chose it); title is the document's title.
+  virtual void Begin(ConvertedOutput& output, const Paper& paper, const std::string& title) = 0;
   // The job's next bytes, in order.
   virtual void Convert(const char* data, std::size_t size) = 0;
   // The job's end: the rest of the document goes out.

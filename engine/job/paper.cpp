@@ -1,12 +1,12 @@
 #include "engine/job/paper.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "engine/base/ascii_case.h"
 
 namespace vorn {
 namespace {
@@ -38,13 +38,6 @@ constexpr std::array<NamedSize, 13> kNamedSizes{{
     {"11x17", 11, 17, false, "na_ledger_11x17in"},
     {"halfletter", 5.5, 8.5, false, "na_invoice_5.5x8.5in"},
 }};
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 Paper MakePaper(std::string name, double width, double height, bool metric,
                 std::string_view keyword) {
@@ -93,7 +86,7 @@ std::string FirstWordOfFile(const char* path) {
 }  // namespace
 
 std::optional<Paper> PaperByName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerAscii(name);
   for (const NamedSize& size : kNamedSizes)
     if (size.name == lower)
       return MakePaper(lower, size.width, size.height, size.metric, size.keyword);
@@ -116,6 +109,13 @@ std::string SystemPaperName() {
 Paper SystemPaper() {
   if (auto paper = PaperByName(SystemPaperName())) return *paper;
   return *PaperByName("letter");
+}
+
+Paper ListingPaper(const std::optional<Paper>& requested,
+                   const std::optional<Paper>& destinationDefault) {
+  if (requested) return *requested;
+  if (destinationDefault) return *destinationDefault;
+  return SystemPaper();
 }
 
 }  // namespace vorn

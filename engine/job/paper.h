@@ -16,6 +16,8 @@ struct Paper {
   double heightPoints = 0;
   bool metric = false;
   std::string keyword;  // its IPP media keyword, as a print server takes it
+
+  bool operator==(const Paper&) const = default;
 };
 
 // Letter case does not matter. Takes libpaper's names (a4, letter, legal,
@@ -35,5 +37,11 @@ std::string SystemPaperName();
 // The system's paper; letter (libpaper's own default) when the system
 // names none or a paper not known here.
 Paper SystemPaper();
+
+// The paper a listing is laid out on, wherever it goes: the one the user
+// asked for, else the destination's default (a queue's default media),
+// else the system's paper.
+Paper ListingPaper(const std::optional<Paper>& requested,
+                   const std::optional<Paper>& destinationDefault);
 
 }  // namespace vorn

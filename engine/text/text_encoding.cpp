@@ -4,10 +4,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <algorithm>
 #include <clocale>
 
 #include "engine/text/utf8.h"
+#include "engine/base/ascii_case.h"
 #include "engine/base/vorn_error.h"
 
 namespace vorn {
@@ -39,13 +39,10 @@ bool IconvKnows(const std::string& name) {
   return true;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::optional<EncodingChoice> FindEncodingName(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+  const std::string lower = LowerAscii(name);
   for (const BuiltInName& builtIn : kBuiltInNames)
     if (builtIn.name == lower) return builtIn.choice;
   // iconv reads "//" suffixes as requests for its own transliteration or

@@ -146,9 +146,9 @@ class FileSpoolerTest : public ::testing::Test {
 class MarkingConverter final : public JobConverter {
  public:
   std::string MediaType() override { return "application/x-marked"; }
-  void Begin(ConvertedOutput& output, const std::string& paper, const std::string& title) override {
+  void Begin(ConvertedOutput& output, const Paper& paper, const std::string& title) override {
     output_ = &output;
-    begun = paper + "|" + title;
+    begun = paper.name + "|" + title;
   }
   void Convert(const char* data, std::size_t size) override {
     Put("<" + std::string(data, size) + ">");
@@ -183,17 +183,20 @@ TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
     std::string begun;     // the converter's paper and title
   };
   const std::string job = "|VornPrint Job";
+  // A file has no paper of its own: without one asked for, the system's.
+  const std::string systemJob = SystemPaper().name + job;
   const Case cases[] = {
-      {"pdf", {SendAs::kPdf, ""}, &converter, target, false, "", "<{pcl}>END", job},
-      {"pdf on A4", {SendAs::kPdf, "a4"}, &converter, target, false, "", "<{pcl}>END", "a4" + job},
-      {"pcl", {SendAs::kPcl, "a4"}, &converter, target, false, "", "{pcl}", ""},
-      {"automatic is pcl for a file", {SendAs::kAutomatic, ""}, &converter, target, false, "",
+      {"pdf", {SendAs::kPdf, {}}, &converter, target, false, "", "<{pcl}>END", systemJob},
+      {"pdf on A4", {SendAs::kPdf, PaperByName("a4")}, &converter, target, false, "", "<{pcl}>END",
+       "a4" + job},
+      {"pcl", {SendAs::kPcl, PaperByName("a4")}, &converter, target, false, "", "{pcl}", ""},
+      {"automatic is pcl for a file", {SendAs::kAutomatic, {}}, &converter, target, false, "",
        "{pcl}", ""},
-      {"device full at the end", {SendAs::kPdf, ""}, &converter, "/dev/full", false,
-       "Cannot write /dev/full: No space left on device @ EndJob", "", job},
-      {"read error", {SendAs::kPdf, ""}, &converter, target, true,
-       "Cannot read /in/a.txt: Input/output error", "old", job},
-      {"no converter", {SendAs::kPdf, ""}, nullptr, target, false,
+      {"device full at the end", {SendAs::kPdf, {}}, &converter, "/dev/full", false,
+       "Cannot write /dev/full: No space left on device @ EndJob", "", systemJob},
+      {"read error", {SendAs::kPdf, {}}, &converter, target, true,
+       "Cannot read /in/a.txt: Input/output error", "old", systemJob},
+      {"no converter", {SendAs::kPdf, {}}, nullptr, target, false,
        "This program cannot make a PDF @ StartJob", "old", ""},
   };
   for (const Case& c : cases) {

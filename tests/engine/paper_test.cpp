@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <clocale>
 #include <cmath>
 #include <optional>
+#include <string>
 
+#include "engine/base/ascii_case.h"
 #include "engine/job/paper.h"
 #include "tests/support/scratch_dir.h"
 
@@ -43,6 +46,24 @@ TEST(Paper, NamesAndKeywordsGiveTheirSizes) {
     EXPECT_FALSE(PaperByName(unknown)) << unknown;
 }
 
+// Names fold by ASCII in every locale: in a Turkish one the C library folds
+// "I" to itself (UTF-8) or to a dotless i (ISO 8859-9), never to "i".
+TEST(Paper, NamesFoldTheirCaseTheSameInATurkishLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale : {"tr_TR.UTF-8", "tr_TR.ISO-8859-9"}) {
+    SCOPED_TRACE(locale);
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << "the test set-up installs it";
+    for (const char* name : {"EXECUTIVE", "LETTER", "HALFLETTER", "ISO_A4_210X297MM"}) {
+      const std::optional<Paper> paper = PaperByName(name);
+      EXPECT_TRUE(paper) << name;
+      if (paper) {
+        EXPECT_EQ(paper->widthPoints, PaperByName(LowerAscii(name))->widthPoints) << name;
+      }
+    }
+  }
+  std::setlocale(LC_ALL, before.c_str());
+}
+
 // Sets or clears an environment variable for one scope.
 class ScopedVariable {
  public:
@@ -77,6 +98,15 @@ TEST(Paper, SystemPaperComesFromPapersizeThenPaperconfThenLetter) {
     ScopedVariable file("PAPERCONF", c.paperconf.c_str());
     EXPECT_EQ(SystemPaper().name, c.expected) << (c.papersize ? c.papersize : "(unset)");
   }
+}
+
+TEST(Paper, ListingPaperIsTheAskedThenTheDestinationsThenTheSystems) {
+  const ScopedVariable system("PAPERSIZE", "a5");
+  const Paper a4 = *PaperByName("a4");
+  const Paper legal = *PaperByName("legal");
+  EXPECT_EQ(ListingPaper(a4, legal), a4);
+  EXPECT_EQ(ListingPaper(std::nullopt, legal), legal);
+  EXPECT_EQ(ListingPaper(std::nullopt, std::nullopt), *PaperByName("a5"));
 }
 
 }  // namespace

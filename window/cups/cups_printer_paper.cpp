@@ -13,13 +13,13 @@ namespace vorn {
 Paper CupsPrinterPaper::Of(const std::string& printerName) const {
   std::string failure;
   const PrintServerConnection http = ConnectToPrintServer(failure);
-  if (!http) return SystemPaper();
+  if (!http) return ListingPaper(std::nullopt, std::nullopt);
   const DestinationPtr dest = GetNamedDestination(http.get(), printerName);
-  if (!dest) return SystemPaper();
+  if (!dest) return ListingPaper(std::nullopt, std::nullopt);
   try {
-    return PaperByName(QueueDefaultPaper(http, *dest)).value_or(SystemPaper());
+    return ListingPaper(std::nullopt, QueueDefaultPaper(http, *dest));
   } catch (const VornError&) {
-    return SystemPaper();
+    return ListingPaper(std::nullopt, std::nullopt);
   }
 }
 

@@ -1,7 +1,8 @@
 // The device-mode record the printer object keeps for a printer: the fields
 // of the Windows DEVMODE block that the printer chooser reads and writes,
 // with the Windows code values, so a chooser's settings mean what they meant
-// on Windows.
+// on Windows. Its paper fields are the chooser's settings of the device, not
+// the paper a listing is laid out on (ListingPaper, engine/job/paper.h).
 #pragma once
 
 #include <cstdint>
