@@ -139,12 +139,7 @@ class ListingState {
           break;
         }
         case kTab:
-          // Expanded to the next stop of every 8 columns of the source line,
-          // each blank sent and wrapped like a byte of the file.
-          for (auto blanks = kTabWidth - sourceColumn % kTabWidth; blanks > 0; --blanks) {
-            column = SendColumnPiece(" ", column);
-            ++sourceColumn;
-          }
+          column = SendTab(column, sourceColumn, false);
           break;
         case kMarkedCode:
           // The code after the mark: a character the set prints at a control
@@ -153,9 +148,22 @@ class ListingState {
           [[fallthrough]];
         case kPrinterControl: {
           // Sent as transparent data: the printer prints it, one column wide.
-          const TransparentByte piece = MakeTransparentByte(static_cast<char>(c));
-          column = SendColumnPiece({piece.data(), piece.size()}, column);
+          column = SendTransparent(c, column);
           ++sourceColumn;
+          if (c != kEscape) break;
+          // Nor does the byte after a text ESC stand next to it in the job:
+          // a text byte there goes as transparent data too, so that no
+          // printer command (a UEL least of all) is in the job's bytes for
+          // whatever scans them without reading PCL.
+          c = reader.Get();
+          if (KindOf<kKinds>(c) == kText) {
+            column = SendTransparent(c, column);
+            ++sourceColumn;
+          } else if (KindOf<kKinds>(c) == kTab) {
+            column = SendTab(column, sourceColumn, true);
+          } else {
+            continue;
+          }
           break;
         }
         case kEnd:
@@ -183,6 +191,24 @@ class ListingState {
       }
       c = SendAhead(reader, column, sourceColumn);
     }
+  }
+
+  // The byte c as transparent data at column; returns the column after it.
+  std::int32_t SendTransparent(int c, std::int32_t column) {
+    const TransparentByte piece = MakeTransparentByte(static_cast<char>(c));
+    return SendColumnPiece({piece.data(), piece.size()}, column);
+  }
+
+  // A tab, expanded to the next stop of every 8 columns of the source line,
+  // each blank sent and wrapped like a byte of the file; the first as
+  // transparent data when firstTransparent. Returns the column after it.
+  std::int32_t SendTab(std::int32_t column, std::int64_t& sourceColumn, bool firstTransparent) {
+    for (auto blanks = kTabWidth - sourceColumn % kTabWidth; blanks > 0; --blanks) {
+      column = firstTransparent ? SendTransparent(' ', column) : SendColumnPiece(" ", column);
+      firstTransparent = false;
+      ++sourceColumn;
+    }
+    return column;
   }
 
   // A line has ended and c follows it: the next line's prefix goes out only

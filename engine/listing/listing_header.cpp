@@ -51,11 +51,16 @@ std::string WithTransparentControls(const std::string& line,
     const auto rangeEnd = line.begin() + static_cast<std::ptrdiff_t>(end);
     for (auto control = std::find_if(line.begin() + static_cast<std::ptrdiff_t>(begin), rangeEnd,
                                      IsControlByte);
-         control != rangeEnd; control = std::find_if(control + 1, rangeEnd, IsControlByte)) {
+         control != rangeEnd; control = std::find_if(copied, rangeEnd, IsControlByte)) {
       sent.append(copied, control);
-      const TransparentByte piece = MakeTransparentByte(*control);
-      sent.append(piece.data(), piece.size());
-      copied = control + 1;
+      // An ESC takes the byte after it along, as the text's own ESC does.
+      auto taken = control + 1;
+      while (taken != rangeEnd && taken[-1] == '\x1b') ++taken;
+      for (auto byte = control; byte != taken; ++byte) {
+        const TransparentByte piece = MakeTransparentByte(*byte);
+        sent.append(piece.data(), piece.size());
+      }
+      copied = taken;
     }
   }
   sent.append(copied, line.end());

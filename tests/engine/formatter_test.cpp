@@ -137,7 +137,8 @@ TEST_F(FormatterTest, LineEnds) {
       {"a\fb", {"a", "\f", Prefix(2), "b"}},
       {"ab\x1a" "cd\r\n", {"a", "b"}},                                 // byte 26 ends it
       {"a\r\x1a" "b", {"a", "\r\n"}},
-      {std::string("a\0\x1b\xff", 4), {"a", std::string(1, '\0'), "\x1b&p1X\x1b", "\xff"}},
+      {std::string("a\0\x1b\xff", 4),
+       {"a", std::string(1, '\0'), "\x1b&p1X\x1b", "\x1b&p1X\xff"}},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
@@ -149,41 +150,50 @@ std::string Transparent(char byte) { return std::string("\x1b&p1X") + byte; }
 
 TEST_F(FormatterTest, BytesThatCommandThePrinterGoOutAsTransparentData) {
   // ESC, SO and SI print as characters, each one column wide and in one
-  // write with its command; every other byte keeps its rule.
+  // write with its command; so does the text byte (or a tab's first blank)
+  // after an ESC, so that no printer command, a UEL least of all, stands in
+  // the job's bytes. Every other byte keeps its rule.
   struct Case {
     const char* what;
     std::string input;
     std::string text;  // the bytes after the first prefix, joined
+    std::ptrdiff_t transparent;  // writes of transparent data
   };
   const std::string uel = "\x1b%-12345X";
+  const std::string sentUel = Transparent('\x1b') + Transparent('%') + "-12345X";
   const Case cases[] = {
       {"UEL and PJL", uel + "@PJL SET PASSWORD=1\r\n@PJL SET PASSWORD=1\r\n" + uel,
-       Transparent('\x1b') + "%-12345X@PJL SET PASSWORD=1\r\n" + Prefix(2) +
-           "@PJL SET PASSWORD=1\r\n" + Prefix(3) + Transparent('\x1b') + "%-12345X"},
-      {"reset inside a line", "ab\x1b" "Ecd", "ab" + Transparent('\x1b') + "Ecd"},
+       sentUel + "@PJL SET PASSWORD=1\r\n" + Prefix(2) + "@PJL SET PASSWORD=1\r\n" + Prefix(3) +
+           sentUel,
+       4},
+      {"reset inside a line", "ab\x1b" "Ecd", "ab" + Transparent('\x1b') + Transparent('E') + "cd",
+       2},
       {"SO and SI", "a\x0e" "b\x0f" "c",
-       "a" + Transparent('\x0e') + "b" + Transparent('\x0f') + "c"},
+       "a" + Transparent('\x0e') + "b" + Transparent('\x0f') + "c", 2},
       {"escapes in a row and before a line end", "\x1b\x1b\r\n\x0f",
-       Transparent('\x1b') + Transparent('\x1b') + "\r\n" + Prefix(2) + Transparent('\x0f')},
+       Transparent('\x1b') + Transparent('\x1b') + "\r\n" + Prefix(2) + Transparent('\x0f'), 3},
+      {"escapes in a row before text", "\x1b\x1bx",
+       Transparent('\x1b') + Transparent('\x1b') + Transparent('x'), 3},
       {"one column at the wrap", std::string(124, 'a') + "\x1b" "b",
-       std::string(124, 'a') + Transparent('\x1b') + "\r\n" + kIndent + "b"},
-      {"one column before a tab stop", "\x1b\tx", Transparent('\x1b') + "       x"},
+       std::string(124, 'a') + Transparent('\x1b') + "\r\n" + kIndent + Transparent('b'), 2},
+      {"one column before a tab stop", "\x1b\tx",
+       Transparent('\x1b') + Transparent(' ') + "      x", 2},
+      {"a whole tab after an ESC at a stop", "1234567\x1b\tx",
+       "1234567" + Transparent('\x1b') + Transparent(' ') + "       x", 2},
       {"other control bytes as they are", "a\x08_\x01\x7f\x1c\x1d",
-       "a\x08_\x01\x7f\x1c\x1d"},
+       "a\x08_\x01\x7f\x1c\x1d", 0},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
     std::string joined;
     for (auto it = tail.begin() + 3; it != tail.end(); ++it) joined += *it;
     EXPECT_EQ(joined, c.text) << c.what;
-    const auto commands = static_cast<std::ptrdiff_t>(
-        std::count_if(c.input.begin(), c.input.end(),
-                      [](char b) { return b == '\x1b' || b == '\x0e' || b == '\x0f'; }));
+    EXPECT_EQ(joined.find("\x1b%"), std::string::npos) << c.what;
     EXPECT_EQ(std::count_if(tail.begin(), tail.end(),
                             [](const std::string& w) {
                               return w.size() == 6 && w.starts_with("\x1b&p1X");
                             }),
-              commands)
+              c.transparent)
         << c.what;
   }
 }

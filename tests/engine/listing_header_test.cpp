@@ -144,26 +144,29 @@ TEST(HeaderTest, LongFilePartIsFollowedByTheDateWhichLeavesRoomForTheLabel) {
 }
 
 TEST(HeaderTest, ACutPathSendsItsControlBytesAsTransparentData) {
-  // The cut falls after an ESC of the path; the ESC and the line feed that
-  // are kept go out behind ESC "&p1X", each one column.
+  // The cut falls after an ESC of the path; the ESC, the byte after it and
+  // the line feed that are kept go out behind ESC "&p1X", each one column.
   const std::string path = "/home/\x1b" "Euser/project/source/mod\x1bule/main\nprog.c";
   HeaderLine header = ComposeHeaderLine(path, kConsoleDate, 80, false);
   const std::string t = "\x1b&p1X";
   EXPECT_EQ(ComposePageHeader(header, 1, 80, false),
-            "  File: ...d" + t + "\x1bule/main" + t + "\nprog.c " + kConsoleDate + "     Page 1" +
+            "  File: ...d" + t + "\x1b" + t + "ule/main" + t + "\nprog.c " + kConsoleDate +
+                "     Page 1" +
                 std::string(74, ' '));
 }
 
 TEST(HeaderTest, ControlBytesOfTheNameGoOutAsTransparentDataOneColumnEach) {
   // The name holds ESC E (a reset), a line feed, a tab, CR and DEL; laid out
-  // in columns, each is one column and goes out behind ESC "&p1X".
+  // in columns, each is one column and goes out behind ESC "&p1X", and so
+  // does the byte after an ESC.
   struct Case {
     std::string path;
     std::string sentPath;
   };
   const std::string t = "\x1b&p1X";
   const Case cases[] = {
-      {"/tmp/a\x1b" "E\nb.txt", "/tmp/a" + t + "\x1b" "E" + t + "\nb.txt"},
+      {"/tmp/a\x1b" "E\nb.txt", "/tmp/a" + t + "\x1b" + t + "E" + t + "\nb.txt"},
+      {"/tmp/\x1b\x1b%-12345X", "/tmp/" + t + "\x1b" + t + "\x1b" + t + "%-12345X"},
       {"/x/\t\r\x7f\x80\xff", "/x/" + t + "\t" + t + "\r" + t + "\x7f\x80\xff"},
   };
   for (const auto& c : cases) {
@@ -188,7 +191,7 @@ TEST(HeaderTest, ControlCodesOfTheDateGoOutAsTransparentData) {
   columns.replace(0, 16, "  File: /a/\x1b.txt");
   columns.replace(37, 4, "D\x01T\x7f");
   columns.replace(74, 6, "Page 1");
-  EXPECT_EQ(ComposePageHeader(header, 1, 80, false), "  File: /a/" + t + "\x1b.txt" +
+  EXPECT_EQ(ComposePageHeader(header, 1, 80, false), "  File: /a/" + t + "\x1b" + t + ".txt" +
                                                          columns.substr(16, 21) + "D" + t +
                                                          "\x01T" + t + "\x7f" +
                                                          columns.substr(41));

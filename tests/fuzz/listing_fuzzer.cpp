@@ -16,7 +16,8 @@
 //    on any paper;
 //  - every file byte other than CR, LF and tab, up to the first byte 26, is
 //    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
-//    the byte, in one write); with an encoding, the same for the codes of
+//    the byte, in one write), and the byte after a text ESC may go so too;
+//    ESC "%" nowhere after the preamble; with an encoding, the same for the codes of
 //    the model's characters, transparent data carrying any code below 32 and
 //    127;
 //  - nothing else after the preamble holds ESC, SO or SI, but for the bar
@@ -198,19 +199,29 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
            std::to_string(longest));
     line.clear();
   };
+  // No byte string that a job splitter takes for a job's end (a UEL, ESC
+  // "%") stands anywhere after the preamble, even across writes.
+  std::string afterPreamble;
+  for (std::size_t i = start; i < writes.size(); ++i) afterPreamble += writes[i];
+  if (afterPreamble.find("\x1b%") != std::string::npos) Fail("ESC % in the job's bytes");
   bool firstHeader = true;
   long long page = 0;
   const bool macroResent = d.settings.window && d.settings.printBars;
+  // Set by a text ESC, until the next byte of the text: that byte may go as
+  // transparent data too, whatever it is, so that no command follows ESC.
+  bool afterEscape = false;
   for (std::size_t i = start; i < writes.size(); ++i) {
     const std::string& w = writes[i];
     if (IsTransparentData(w)) {
       const auto code = static_cast<unsigned char>(w[5]);
-      if (encoded ? code >= 32 && code != 127 : !CommandsThePrinter(w[5]))
+      if (!afterEscape && (encoded ? code >= 32 && code != 127 : !CommandsThePrinter(w[5])))
         Fail("transparent data for a byte that needs none");
+      afterEscape = code == 27;
       if (found < wanted.size() && w[5] == wanted[found]) ++found;
       line += '#';  // one column
       continue;
     }
+    if (w.size() == 1) afterEscape = false;  // a byte of the text, or a tab's blank
     if (w.size() == 1 && found < wanted.size() && w[0] == wanted[found]) ++found;
     if (w.size() > 1 && w[0] == '\x1b') {
       if (!macroResent || !IsMacroCommand(w)) Fail("a printer command from the text");

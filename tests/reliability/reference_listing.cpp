@@ -308,6 +308,9 @@ class Listing {
         column_ = 8;
         prefixPending_ = false;
       }
+      // The byte after a text ESC goes as transparent data too, so that no
+      // printer command stands in the job's bytes.
+      const bool afterEscape = i >= 2 && text[i - 2].transparent && text[i - 2].code == 27;
       if (c.transparent) {  // printed, whatever its code
         TextByte(c);
       } else if (c.code == '\r') {
@@ -324,9 +327,9 @@ class Listing {
         Send("\f");
       } else if (c.code == '\t') {
         int blanks = 8 - sourceColumn_ % 8;
-        for (int k = 0; k < blanks; k++) TextByte({' ', false});
+        for (int k = 0; k < blanks; k++) TextByte({' ', k == 0 && afterEscape});
       } else {
-        TextByte(c);
+        TextByte({c.code, afterEscape});
       }
     }
     if (s_.window && s_.printBars) Macro();
@@ -389,7 +392,11 @@ class Listing {
       char c = columns[static_cast<std::size_t>(k)];
       bool inName = k >= 8 && k < filePartLength_;
       bool inDate = k >= dateFirstColumn_ - 1 && k < dateLastColumn_;
-      if ((inName || inDate) && IsControlInName(c)) sent += TRANSPARENT_BYTE;
+      bool afterEscape = k > 0 && columns[static_cast<std::size_t>(k - 1)] == 27;
+      bool previousInPart = (k - 1 >= 8 && k - 1 < filePartLength_) ||
+                            (k - 1 >= dateFirstColumn_ - 1 && k - 1 < dateLastColumn_);
+      if ((inName || inDate) && (IsControlInName(c) || (afterEscape && previousInPart)))
+        sent += TRANSPARENT_BYTE;
       sent += c;
     }
     return sent;
