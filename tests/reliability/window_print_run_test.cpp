@@ -9,7 +9,7 @@
 #include <QLabel>
 
 #include "engine/job/uprnraw.h"
-#include "tests/window/form_rig.h"
+#include "tests/window/support/form_rig.h"
 #include "window/status/information_label.h"
 #include "window/status/simple_label.h"
 

@@ -1,6 +1,8 @@
 // The main form of the window program: the file check list, the printer
 // chooser and the option controls, the toolbar actions, the print run, the
-// two status bars, the hint display and the About box.
+// two status bars, the hint display and the About box. Its controls are made
+// in GUIVornListUnit.cpp, its handlers are in form_handlers.cpp, and the print
+// run itself, which needs no widget, is print_run.h's.
 #pragma once
 
 #include <QMainWindow>
@@ -29,6 +31,7 @@ class TAboutDialog;
 class TApplicationHint;
 class TFileOpen;
 class PreviewWindow;
+class PrintRun;
 class TInformationLabel;
 class TLMDFMDrop;
 class TPrinterDefinition;
@@ -153,12 +156,10 @@ class TfrmMain : public QMainWindow {
   ListingOptions FormOptions() const;
   PreviewSettings CurrentPreviewSettings() const;
   void FollowPreview();
-  ListingReport PrintEntry(const QString& path);
   void PrintPreviewed(const QString& path);
   SendAs FormSendAs() const;
-  ListingReport PrintFile(const QString& path, const ListingOptions& options);
+  PrintRun FormPrintRun() const;
   void ShowUnprintable(const ListingReport& lost);
-  void RaiseWithoutPrinter() const;
 
   FormPlatform FPlatform;
   TApplicationHint* FApplicationHint;

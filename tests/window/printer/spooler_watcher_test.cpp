@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/window/fixed_capabilities.h"
+#include "tests/window/support/fixed_capabilities.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/printer/spooler_status_event.h"

@@ -20,8 +20,8 @@
 #include <mutex>
 
 #include "tests/support/fakes.h"
-#include "tests/window/form_rig.h"
-#include "tests/window/preview_rig.h"
+#include "tests/window/support/form_rig.h"
+#include "tests/window/support/preview_rig.h"
 #include "window/form/ProChLst.h"
 #include "window/preview/page_view.h"
 #include "window/preview/preview_window.h"

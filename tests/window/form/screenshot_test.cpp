@@ -24,9 +24,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "tests/window/form_rig.h"
-#include "tests/window/preview_rig.h"
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/form_rig.h"
+#include "tests/window/support/preview_rig.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/form/ProChLst.h"
 #include "window/preview/page_view.h"
 #include "window/status/information_label.h"

@@ -1,4 +1,4 @@
-#include "tests/window/fixed_capabilities.h"
+#include "tests/window/support/fixed_capabilities.h"
 
 namespace vorn::testing {
 

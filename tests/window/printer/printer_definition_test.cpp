@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <functional>
 
-#include "tests/window/fixed_capabilities.h"
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/fixed_capabilities.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/printer/spooler_status_event.h"
 

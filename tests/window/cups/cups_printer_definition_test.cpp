@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cups/cups_printer_list.h"
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/cups/cups_job_counter.h"
 #include "window/cups/cups_printer_object.h"
 #include "window/printer/RTavPrintDef.h"

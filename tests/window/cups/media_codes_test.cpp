@@ -1,7 +1,7 @@
 // Windows codes and names for the print server's media and source keywords.
 #include <gtest/gtest.h>
 
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/cups/media_codes.h"
 
 namespace vorn {

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <ctime>
 
-#include "tests/window/form_rig.h"
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/form_rig.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/status/information_label.h"
 #include "window/status/simple_label.h"
 #include "window/version/VersInfo.h"

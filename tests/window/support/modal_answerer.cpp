@@ -1,4 +1,4 @@
-#include "tests/window/modal_answerer.h"
+#include "tests/window/support/modal_answerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tests/window/preview_rig.h"
+#include "tests/window/support/preview_rig.h"
 
 #include <QTest>
 #include <cmath>

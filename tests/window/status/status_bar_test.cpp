@@ -21,8 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "tests/window/form_rig.h"
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/form_rig.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/form/ProChLst.h"
 #include "window/form/file_open_action.h"
 #include "window/printer/RTavPrintDef.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cups/cups_printer_list.h"
-#include "tests/window/qt_printers.h"
+#include "tests/window/support/qt_printers.h"
 #include "window/cups/cups_printer_object.h"
 #include "window/printer/RTavPrintDef.h"
 

@@ -1,4 +1,4 @@
-#include "tests/window/form_rig.h"
+#include "tests/window/support/form_rig.h"
 
 #include <QStringList>
 

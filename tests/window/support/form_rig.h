@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/support/recording_spooler.h"
-#include "tests/window/fixed_capabilities.h"
-#include "tests/window/modal_answerer.h"
+#include "tests/window/support/fixed_capabilities.h"
+#include "tests/window/support/modal_answerer.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/file_drop.h"
 #include "window/preview/printer_paper.h"

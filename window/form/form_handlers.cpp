@@ -1,0 +1,332 @@
+// The main form's handlers: start-up and activation, the file list's
+// actions, the page settings, the print run and the preview, the About box,
+// the information label and the hint display.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+#include "engine/listing/formatter.h"
+#include "engine/text/text_encoding.h"
+#include "window/form/GUIVornListUnit.h"
+#include "window/form/ProChLst.h"
+#include "window/form/error_box.h"
+#include "window/form/file_open_action.h"
+#include "window/form/form_colours.h"
+#include "window/form/print_run.h"
+#include "window/preview/preview_window.h"
+#include "window/printer/RTavPrintDef.h"
+#include "window/status/application_hint.h"
+#include "window/status/date_texts.h"
+#include "window/status/information_label.h"
+#include "window/status/simple_label.h"
+#include "window/version/VersInfo.h"
+#include "window/version/about_dialog.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kEMail = "vornlist@ostrel.example";
+constexpr const char* kJump = "https://ostrel.example/vornlist";
+
+// The last-write time of a file, in local time; the epoch when it has none.
+std::tm LocalModificationTime(const QString& path) {
+  struct stat info {};
+  std::time_t when = 0;
+  if (stat(QFile::encodeName(path).constData(), &info) == 0) when = info.st_mtime;
+  std::tm local{};
+  localtime_r(&when, &local);
+  return local;
+}
+
+}  // namespace
+
+// Build information from the program file's version block and time stamp,
+// the About box's fields, and the hint display.
+void TfrmMain::FormCreate(QObject*) {
+  const QString program = FPlatform.programFile;
+  const std::tm stamp = LocalModificationTime(program);
+  VersInfo->SetFileName(QFileInfo(program).fileName());
+  BuildText = QStringLiteral("Build ") + VersInfo->GetFixedVersion(TVersInfo::kFileVersion) +
+              QStringLiteral(": ") + BuildTimeText(stamp);
+  statMainInfoMessage->SetCaption(BuildText);
+  SetTextColour(statMainInfoMessage, kPurple);
+  statMainInfoMessage2->SetCaption(QString());
+  SetTextColour(statMainInfoMessage2, kRed);
+
+  dlgAbout->CaptionTitle = BuildText;
+  dlgAbout->Appname = VersInfo->GetVersionString(TVersInfo::kProductName);
+  dlgAbout->Copyright = VersInfo->GetVersionString(TVersInfo::kLegalCopyright);
+  dlgAbout->Description = VersInfo->GetVersionString(TVersInfo::kComments);
+  dlgAbout->Version = VersInfo->GetFixedVersion(TVersInfo::kFileVersion);
+  dlgAbout->EMail = QString::fromLatin1(kEMail);
+  dlgAbout->Jump = QString::fromLatin1(kJump);
+  statMainVariable->SetProgComments([this] {
+    QString comments;
+    try {
+      comments = VersInfo->GetVersionString(TVersInfo::kComments);
+    } catch (const VornError&) {
+      // A program file without a block has no comments to show.
+    }
+    return comments;
+  });
+
+  connect(FApplicationHint, &TApplicationHint::OnHint, this, &TfrmMain::DisplayHint);
+}
+
+// Back to the default printer and fresh page settings. Without a printer
+// to choose, the printer object's message stands where the printer would.
+void TfrmMain::FormActivate(QObject*) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  PrinterDefinition->SetUseWinDefaults({TUseWinDefs::DefaultPrinter});
+  PrinterDefinition->SetUseWinDefaults({});
+  if (PrinterDefinition->PrinterError()) ShowPrinterError();
+  PageSettings(this);
+  QApplication::restoreOverrideCursor();
+}
+
+// No printers, no print server, or no default printer and none picked yet.
+void TfrmMain::ShowPrinterError() {
+  if (const auto& error = PrinterDefinition->PrinterError())
+    ShowInfoMessage(QStringLiteral("  ") + QString::fromLocal8Bit(error->what()));
+  SetTextColour(statMainInfoMessage, kPurple);
+}
+
+void TfrmMain::actOpenAccept(QObject*) { AppendFiles(actOpen->Files()); }
+
+void TfrmMain::LMDFMDropFMDragDrop(QObject*, int, int, int, const QStringList& FileList) {
+  AppendFiles(FileList);
+}
+
+void TfrmMain::AppendFiles(const QStringList& files) {
+  for (const QString& path : files) {
+    listFiles->addItem(path);
+    listFiles->item(listFiles->count() - 1)->setCheckState(Qt::Checked);
+  }
+}
+
+// The list would select the next entry in place of the one removed; nothing
+// stays selected, so a second click deletes nothing more.
+void TfrmMain::actDelEntryExecute(QObject*) {
+  const QList<QListWidgetItem*> selected = listFiles->selectedItems();
+  if (selected.isEmpty()) return;
+  delete listFiles->takeItem(listFiles->row(selected.first()));
+  listFiles->selectionModel()->clear();
+}
+
+void TfrmMain::actClearListExecute(QObject*) { listFiles->clear(); }
+
+// A list with no printer chosen says why.
+void TfrmMain::PrinterDefinitionPrinterChange(QObject*) {
+  FPrinterIndex = PrinterDefinition->currentIndex();
+  if (FPrinterIndex < 0) {
+    ShowPrinterError();
+    return;
+  }
+  ShowInfoMessage(QStringLiteral("  Printing on ") + PrinterDefinition->PrinterName() +
+                  QStringLiteral(" printer #") + QString::number(FPrinterIndex));
+  FollowPreview();
+}
+
+void TfrmMain::ShowInfoMessage(const QString& text) { statMainInfoMessage->SetCaption(text); }
+
+// The line-printer typeface comes only with compressed pitch; the layout
+// table gives the page for pitch and orientation.
+void TfrmMain::PageSettings(QObject*) {
+  if (!ckCompressed->isChecked()) ckCourier->setChecked(true);
+  FillLayoutFromTable(ckCompressed->isChecked(), ckLandscape->isChecked(), FLayout);
+  FLinesPerInch = ck6lpi->isChecked() ? 6 : 8;
+  FollowPreview();
+}
+
+void TfrmMain::ckPrintBarsClick(QObject*) {
+  spinBarHeight->setEnabled(ckPrintBars->isChecked());
+  FollowPreview();
+}
+
+ListingOptions TfrmMain::FormOptions() const {
+  ListingOptions options;
+  options.Variant = ListingVariant::Window;
+  options.PrinterIndex = FPrinterIndex;
+  options.Landscape = ckLandscape->isChecked();
+  options.Compressed = ckCompressed->isChecked();
+  options.LinePrinterFont = ckLinePrinter->isChecked();
+  options.IbmSymbolSet = !cknoibm->isChecked();
+  options.LinesPerInch = FLinesPerInch;
+  options.BarHeight = spinBarHeight->value();
+  options.PrintBars = ckPrintBars->isChecked();
+  // In the order of the choice's items.
+  const std::optional<EncodingChoice> encodings[] = {
+      std::nullopt,
+      EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}},
+      EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},
+      EncodingChoice{true, {}},
+  };
+  options.Encoding = encodings[cbTextEncoding->currentIndex()];
+  return options;
+}
+
+SendAs TfrmMain::FormSendAs() const { return static_cast<SendAs>(cbSendAs->currentData().toInt()); }
+
+// Every checked entry in list order, one listing each; the first failure
+// ends the run. The label names the file while it prints, and after the run
+// how many characters of the files could not be printed, if any.
+void TfrmMain::actPrintExecute(QObject*) {
+  if (listFiles->count() == 0) {
+    ShowMessage(this, QStringLiteral("No files to print!?!"));
+    FormActivate(this);
+    return;
+  }
+  QStringList checked;
+  for (int i = 0; i < listFiles->count(); ++i)
+    if (const QListWidgetItem* entry = listFiles->item(i); entry->checkState() == Qt::Checked)
+      checked.append(entry->text());
+  ShowUnprintable(FormPrintRun().PrintAll(checked));
+}
+
+// After a run, the count of characters that printed as "?", if any.
+void TfrmMain::ShowUnprintable(const ListingReport& lost) {
+  if (lost.unprintable > 0)
+    statMainInfoMessage2->SetCaption(
+        QString::fromStdString(UnprintableCharactersLine(lost.unprintable, lost.symbolSet)));
+}
+
+// The run with the panel's options on the chosen printer, its caption in
+// the label at the right of the upper status bar.
+PrintRun TfrmMain::FormPrintRun() const {
+  const std::optional<VornError>& printerError = PrinterDefinition->PrinterError();
+  return PrintRun(ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
+                                  FPlatform.files, FPlatform.pdfConverter},
+                  PrintRunSettings{FormOptions(), FLayout, FormSendAs(), printerError},
+                  [label = statMainInfoMessage2](const QString& caption) { label->SetCaption(caption); });
+}
+
+void TfrmMain::actPreviewExecute(QObject*) {
+  const QList<QListWidgetItem*> selected = listFiles->selectedItems();
+  const QListWidgetItem* entry = selected.isEmpty() ? nullptr : selected.first();
+  for (int i = 0; entry == nullptr && i < listFiles->count(); ++i)
+    if (listFiles->item(i)->checkState() == Qt::Checked) entry = listFiles->item(i);
+  if (entry == nullptr) {
+    ShowMessage(this, QStringLiteral("No files to print!?!"));
+    FormActivate(this);
+    return;
+  }
+  if (frmPreview == nullptr) {
+    frmPreview = new PreviewWindow(FPlatform.clock, FPlatform.files, this);
+    connect(frmPreview, &PreviewWindow::PrintRequested, this, &TfrmMain::PrintPreviewed);
+    connect(frmPreview, &PreviewWindow::Failed, this, [this](std::exception_ptr error) {
+      HandleExceptions(frmPreview, [&] { std::rethrow_exception(error); });
+    });
+  }
+  frmPreview->Open(entry->text(), CurrentPreviewSettings());
+}
+
+// The paper of the printer the listings go to; the system's without one.
+PreviewSettings TfrmMain::CurrentPreviewSettings() const {
+  PreviewSettings settings{FormOptions(), FLayout, SystemPaper()};
+  if (FPlatform.printerPaper != nullptr && FPrinterIndex >= 0)
+    settings.paper = FPlatform.printerPaper->Of(FPlatform.printers.Name(FPrinterIndex));
+  return settings;
+}
+
+// An open preview shows the listing as the options and printer now are.
+void TfrmMain::FollowPreview() {
+  if (frmPreview != nullptr && frmPreview->isVisible())
+    HandleExceptions(this, [this] { frmPreview->Follow(CurrentPreviewSettings()); });
+}
+
+// The print run's path for the one file, with the form's options, which
+// the preview follows.
+void TfrmMain::PrintPreviewed(const QString& path) {
+  HandleExceptions(frmPreview, [&] { ShowUnprintable(FormPrintRun().PrintFile(path)); });
+}
+
+void TfrmMain::actAboutExecute(QObject*) {
+  dlgAbout->CaptionTitle = BuildText;
+  dlgAbout->Execute(this);
+  FormActivate(this);
+}
+
+void TfrmMain::dlgAboutCustomClick(QObject*) {
+  QWidget* over = dlgAbout->Window();
+  ShowMessage(over != nullptr ? over : this, MoreHelpText());
+}
+
+// User, Windows directory, current directory, computer name, platform, the
+// program's comments, and round again.
+void TfrmMain::statMainVariableClick(QObject*) {
+  statMainVariable->hide();
+  const int kind = static_cast<int>(statMainVariable->InfoType());
+  using enum TLMDInfoType;
+  TLMDInfoType next = statMainVariable->InfoType();
+  if (kind == static_cast<int>(itUser))
+    next = itWinDir;
+  else if (kind == static_cast<int>(itWinDir))
+    next = itCurrentDir32;
+  else if (kind <= static_cast<int>(itFreeUserRes))
+    next = itComputerName32;
+  else if (kind <= static_cast<int>(itPlatformID32))
+    next = itPlatform32;
+  else if (kind <= static_cast<int>(itProgDescription))
+    next = itProgComments;
+  else if (kind == static_cast<int>(itProgComments))
+    next = itUser;
+  statMainVariable->SetInfoType(next);
+  statMainVariable->SetUseStandardCaption(next != itProgComments);
+  statMainVariable->show();
+}
+
+void TfrmMain::DisplayHint(QObject*) { statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint())); }
+
+QString TfrmMain::FileNamePart(const QString& path) { return vorn::FileNamePart(path); }
+
+QString TfrmMain::MoreHelpText() {
+  return QStringList{
+      QStringLiteral("An archaeological project of the Ostrel Foundry."),
+      QString(),
+      QStringLiteral("In this version the Header and Line Number options are for show only."),
+      QStringLiteral("They both will always print."),
+      QString(),
+      QStringLiteral("You can drag files to the print window, if you want. Try to select only"),
+      QStringLiteral("true ASCII files."),
+      QString(),
+      QStringLiteral("Any printer or file error at any point will abort printing of"),
+      QStringLiteral("the entire list."),
+      QString(),
+      QStringLiteral("If you select an unsupported or phantom printer (like PDF Writer) then"),
+      QStringLiteral("the results may surprise you (usually will output to previously"),
+      QStringLiteral("selected real printer.)"),
+  }
+      .join(QStringLiteral("\r\n"));
+}
+
+// The window's context menu, wherever no control has one of its own: it
+// shows or hides the toolbar, so a hidden toolbar can always come back.
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createPopupMenu());
+  menu->exec(event->globalPos());
+  event->accept();
+}
+
+// The first showing activates the form; the later activations are called
+// where another form of the program closes over it.
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShownBefore) return;
+  FShownBefore = true;
+  HandleExceptions(this, [this] { FormActivate(this); });
+}
+
+
+}  // namespace vorn

@@ -1,0 +1,58 @@
+// The form's print run without its controls: the files in order, one
+// listing each with the options the panel shows, a caption naming the file
+// while it prints. It needs no widget, so it runs and is tested without one.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "engine/base/vorn_error.h"
+#include "engine/job/document_format.h"
+#include "engine/listing/formatter.h"
+#include "engine/listing/listing_options.h"
+
+namespace vorn {
+
+// What the caption says before the file's name; it stays whole when the
+// name is shortened.
+inline const QString kPrintingLead = QStringLiteral("Printing ");
+
+// What follows the last "/" or "\" of a path.
+QString FileNamePart(const QString& path);
+
+// The panel's choices as the run takes them.
+struct PrintRunSettings {
+  ListingOptions options;  // PrinterIndex -1: no printer chosen
+  PageLayout layout;       // the layout table's fields
+  SendAs sendAs = SendAs::kAutomatic;
+  // The chooser's reason for having no printer, if it has one.
+  std::optional<VornError> printerError;
+};
+
+class PrintRun {
+ public:
+  // Shows the caption of the run: the file being printed, empty between
+  // files.
+  using Caption = std::function<void(const QString&)>;
+
+  PrintRun(const ListingPlatform& platform, PrintRunSettings settings, Caption caption);
+
+  // Every path in order; the first failure ends the run. The report holds
+  // the characters lost in all the files and the last file's symbol set.
+  ListingReport PrintAll(const QStringList& paths);
+  // One listing; the caption names the file while it prints and is emptied
+  // after, also when the listing fails. Without a printer the chooser's
+  // error is the listing's error.
+  ListingReport PrintFile(const QString& path);
+
+ private:
+  void RaiseWithoutPrinter() const;
+
+  ListingPlatform FPlatform;
+  PrintRunSettings FSettings;
+  Caption FCaption;
+};
+
+}  // namespace vorn
