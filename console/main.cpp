@@ -3,8 +3,8 @@
 #include <clocale>
 #include <iostream>
 
-#include "console/console_program.h"
-#include "console/program_location.h"
+#include "console/file_search.h"
+#include "console/program.h"
 #include "engine/listing/clock.h"
 #include "cups/cups_printer_list.h"
 #include "cups/cups_spooler.h"

@@ -6,9 +6,6 @@
 // queue's default.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "console/parameters.h"
 #include "engine/job/document_format.h"
 
@@ -16,7 +13,6 @@ namespace vorn::console {
 
 // Raises "Unknown paper size for /media: NAME (...)" for a paper that
 // render/paper.h does not know. An empty name is no choice.
-DocumentFormat ChooseDocumentFormat(const Parameters& parameters,
-                                    const std::optional<std::string>& outputFile);
+DocumentFormat ChooseDocumentFormat(const Switches& switches);
 
 }  // namespace vorn::console

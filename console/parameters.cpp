@@ -1,8 +1,64 @@
 #include "console/parameters.h"
 
-#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace vorn::console {
+namespace {
+
+// The switches that stand alone, and what each turns on.
+constexpr std::array<std::pair<std::string_view, bool Switches::*>, 11> kFlags = {{
+    {"listprinters", &Switches::listPrinters},
+    {"h", &Switches::help},
+    {"-h", &Switches::help},
+    {"help", &Switches::help},
+    {"-help", &Switches::help},
+    {"land", &Switches::landscape},
+    {"full", &Switches::full},
+    {"noibm", &Switches::noIbm},
+    {"6dpi", &Switches::sixLinesPerInch},
+    {"lines", &Switches::lines},
+    {"color", &Switches::color},
+}};
+
+// The switches that carry a value after their name, ":" included.
+constexpr std::array<std::pair<std::string_view, std::optional<std::string> Switches::*>, 2>
+    kNamedValues = {{
+        {"media:", &Switches::media},
+        {"enc:", &Switches::encoding},
+    }};
+
+bool StartsAsSwitch(const std::string& parameter) {
+  return !parameter.empty() && (parameter[0] == '-' || parameter[0] == '/');
+}
+
+// name is given in lower case.
+bool IsSwitch(const std::string& parameter, std::string_view name) {
+  return StartsAsSwitch(parameter) && LowerAscii(std::string_view(parameter).substr(1)) == name;
+}
+
+// The value after a switch that begins with name (in lower case, ending in
+// ":"), as it stands; none when the parameter is no such switch.
+std::optional<std::string> NamedValue(const std::string& parameter, std::string_view name) {
+  if (parameter.size() > name.size() && StartsAsSwitch(parameter) &&
+      LowerAscii(std::string_view(parameter).substr(1, name.size())) == name)
+    return parameter.substr(1 + name.size());
+  return std::nullopt;
+}
+
+// The value of a "/x:" parameter; none when it is not one for letter.
+std::optional<std::string> LetterValue(const std::string& parameter, char letter) {
+  if (parameter.size() < 2 || LowerAscii(parameter.substr(1, 1))[0] != letter ||
+      parameter.find(':') == std::string::npos)
+    return std::nullopt;
+  return parameter.size() > 3 ? parameter.substr(3) : std::string();
+}
+
+void KeepFirst(std::optional<std::string>& kept, std::optional<std::string> value) {
+  if (!kept) kept = std::move(value);
+}
+
+}  // namespace
 
 Parameters ParametersFromArgv(int argc, const char* const* argv) {
   Parameters parameters;
@@ -18,37 +74,26 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-bool IsSwitch(const std::string& parameter, std::string_view name) {
-  return !parameter.empty() && (parameter[0] == '-' || parameter[0] == '/') &&
-         LowerAscii(std::string_view(parameter).substr(1)) == name;
+// Each parameter is looked at for every kind: one that could count twice
+// does.
+Switches::Switches(const Parameters& parameters) {
+  for (const std::string& parameter : parameters) {
+    for (const auto& [name, flag] : kFlags)
+      if (IsSwitch(parameter, name)) this->*flag = true;
+    if (!format) {
+      if (IsSwitch(parameter, "pdf")) format = SendAs::kPdf;
+      else if (IsSwitch(parameter, "pcl")) format = SendAs::kPcl;
+    }
+    for (const auto& [name, value] : kNamedValues)
+      KeepFirst(this->*value, NamedValue(parameter, name));
+    KeepFirst(outputFile, LetterValue(parameter, 'o'));
+    KeepFirst(fileName, LetterValue(parameter, 'f'));
+    if (std::optional<std::string> value = LetterValue(parameter, 'p'))
+      printerValues.push_back(std::move(*value));
+  }
 }
 
-bool HasSwitch(const Parameters& parameters, std::string_view name) {
-  return std::any_of(parameters.begin(), parameters.end(),
-                     [name](const std::string& p) { return IsSwitch(p, name); });
-}
-
-bool IsValueParameter(const std::string& parameter, char letter) {
-  return parameter.size() >= 2 && LowerAscii(parameter.substr(1, 1))[0] == letter &&
-         parameter.find(':') != std::string::npos;
-}
-
-std::string ParameterValue(const std::string& parameter) {
-  return parameter.size() > 3 ? parameter.substr(3) : std::string();
-}
-
-std::optional<std::string> FirstValue(const Parameters& parameters, char letter) {
-  for (const std::string& p : parameters)
-    if (IsValueParameter(p, letter)) return ParameterValue(p);
-  return std::nullopt;
-}
-
-std::optional<std::string> FirstSwitchValue(const Parameters& parameters, std::string_view name) {
-  for (const std::string& p : parameters)
-    if (p.size() > name.size() && (p[0] == '-' || p[0] == '/') &&
-        LowerAscii(std::string_view(p).substr(1, name.size())) == name)
-      return p.substr(1 + name.size());
-  return std::nullopt;
-}
+Switches::Switches(std::initializer_list<std::string> parameters)
+    : Switches(Parameters(parameters)) {}
 
 }  // namespace vorn::console

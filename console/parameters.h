@@ -1,12 +1,18 @@
 // The command line as the program reads it: parameters numbered from 1,
-// switches, and the "/x:value" parameters recognised by their second
-// character.
+// read once into the run's switches. A switch is "-" or "/" followed by its
+// name in any case. A "/x:" parameter is one whose second character is x in
+// either case and which holds a ":" anywhere (its first character is not
+// looked at); its value is everything from its fourth character on, wherever
+// the ":" stands, and empty when the parameter is shorter.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/job/document_format.h"
 
 namespace vorn::console {
 
@@ -19,28 +25,33 @@ Parameters ParametersFromArgv(int argc, const char* const* argv);
 // Folds A to Z only, whatever the locale: names and values are bytes.
 std::string LowerAscii(std::string_view text);
 
-// True when the parameter is "-" or "/" followed by name, ignoring case.
-// name is given in lower case.
-bool IsSwitch(const std::string& parameter, std::string_view name);
+// What the parameters ask of a run. Where only one of a kind counts, it is
+// the first; unknown switches (/landscape, /6lpi) and plain words change
+// nothing. Values are kept as given, letter case included, even when empty.
+struct Switches {
+  // Not explicit: wherever switches are wanted, the parameters they are read
+  // from may stand.
+  Switches(const Parameters& parameters);
+  Switches(std::initializer_list<std::string> parameters);
 
-// True when some parameter is that switch.
-bool HasSwitch(const Parameters& parameters, std::string_view name);
+  bool listPrinters = false;  // /listprinters
+  bool help = false;          // /h, /-h, /help or /-help
 
-// A parameter whose second character, lower-cased, is letter and which holds
-// a ":" anywhere; its first character is not looked at.
-bool IsValueParameter(const std::string& parameter, char letter);
+  // The listing options, each switch by itself.
+  bool landscape = false;        // /land
+  bool full = false;             // /full
+  bool noIbm = false;            // /noibm
+  bool sixLinesPerInch = false;  // /6dpi
+  bool lines = false;            // /lines
+  bool color = false;            // /color
 
-// The value of such a parameter: everything from its fourth character on,
-// wherever the ":" stands; empty when the parameter is shorter.
-std::string ParameterValue(const std::string& parameter);
-
-// The value of the first parameter of that letter, case kept; none when no
-// parameter qualifies.
-std::optional<std::string> FirstValue(const Parameters& parameters, char letter);
-
-// The value of the first switch "-" or "/" followed by name (given in lower
-// case, ending in ":"), name in any case, the value as it stands (maybe
-// empty); none when no parameter is that switch.
-std::optional<std::string> FirstSwitchValue(const Parameters& parameters, std::string_view name);
+  std::optional<SendAs> format;           // the first of /pdf and /pcl
+  std::optional<std::string> media;       // from /media:NAME, "media" in any case
+  std::optional<std::string> encoding;    // from /enc:NAME, "enc" in any case
+  std::optional<std::string> outputFile;  // the first "/o:" value
+  std::optional<std::string> fileName;    // the first "/f:" value
+  // Every "/p:" value in order: the first that selects a printer wins.
+  std::vector<std::string> printerValues;
+};
 
 }  // namespace vorn::console

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/console_program.h"
+#include "console/program.h"
 #include "engine/listing/listing_options.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"

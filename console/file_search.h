@@ -1,14 +1,39 @@
-// LocateFile: finds the file to print the way the system's file search
-// does: a name with a "/" is a path from the current directory; any other
-// name is looked for in the program's directory, the current directory and
-// each directory of PATH, in that order.
+// The file to print: its name from the first "/f:" parameter or typed at a
+// prompt, then found the way the system's file search does: a name with a
+// "/" is a path from the current directory; any other name is looked for in
+// the program's directory, the current directory and each directory of
+// PATH, in that order.
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "console/parameters.h"
+
 namespace vorn::console {
+
+inline constexpr const char* kFilePrompt = "Enter filename: ";
+
+// The most of a typed line that is read. Far longer than any path the
+// system can look up (PATH_MAX is 4096), so a name cut here is simply not
+// found; and input without line ends (/dev/zero) cannot fill the memory.
+inline constexpr std::size_t kTypedNameLimit = 64 * 1024;
+
+// The value of the first "/f:" parameter, letter case kept (file names on
+// this system are case-sensitive), even when it is empty. Without one, shows
+// the prompt at once and takes the next line of in as typed, without its
+// line end, up to its first NUL byte and at most kTypedNameLimit bytes of
+// it; at the end of input the name is empty.
+std::string ChooseFileName(const Switches& switches, std::ostream& out, std::istream& in);
+
+// The running program's file name without its directory, from
+// /proc/self/exe, as the error report names the module; "VornPrint" when it
+// cannot be read.
+std::string ProgramFileName();
 
 struct SearchPlaces {
   std::string programDirectory;  // empty when it cannot be told

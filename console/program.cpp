@@ -1,22 +1,17 @@
-#include "console/console_program.h"
+#include "console/program.h"
+
+#include <sys/stat.h>
 
 #include <exception>
 #include <optional>
 
-#include "console/banner.h"
-#include "console/choose_file_name.h"
-#include "console/choose_printer.h"
-#include "console/console_lines.h"
-#include "console/encoding_switch.h"
-#include "console/error_report.h"
-#include "console/list_printers.h"
-#include "console/output_file.h"
 #include "console/output_format.h"
-#include "console/show_usage.h"
-#include "console/switches.h"
+#include "console/printer_choice.h"
+#include "console/texts.h"
 #include "engine/listing/formatter.h"
 #include "engine/listing/listing_options.h"
 #include "engine/base/vorn_error.h"
+#include "engine/text/text_encoding.h"
 
 namespace vorn::console {
 namespace {
@@ -50,20 +45,45 @@ DefaultChoice AskDefaultPrinter(const PrinterList& printers) {
   }
 }
 
+// The listing options the switches set; the rest keep their defaults.
+void ApplyOptionSwitches(const Switches& switches, ListingOptions& options) {
+  if (switches.landscape) options.Landscape = true;
+  if (switches.full) options.Compressed = false;
+  if (switches.noIbm) options.IbmSymbolSet = false;
+  if (switches.sixLinesPerInch) options.LinesPerInch = 6;
+  if (switches.lines) options.BarHeight = 1;
+  if (switches.color) options.Color = true;
+}
+
+// Raises Exception "Unknown text encoding ..." for a name not known.
+std::optional<EncodingChoice> EncodingOf(const Switches& switches) {
+  if (!switches.encoding) return std::nullopt;
+  return ParseEncodingName(*switches.encoding);
+}
+
 // Picks the printer and announces where the listing goes; sets PrinterIndex.
-void AnnounceDestination(const Parameters& parameters, ConsoleContext& context,
-                         const std::optional<std::string>& outputFile,
+void AnnounceDestination(const Switches& switches, ConsoleContext& context,
                          const DefaultChoice& defaultChoice, ListingOptions& options) {
-  if (outputFile) {
-    WriteLine(context.out, "Printing to file " + ForTerminal(*outputFile));
+  if (switches.outputFile) {
+    WriteLine(context.out, "Printing to file " + ForTerminal(*switches.outputFile));
     return;
   }
   std::optional<PrinterChoice> chosen =
-      ChoosePrinter(parameters, context.printers(), defaultChoice.printer);
+      ChoosePrinter(switches, context.printers(), defaultChoice.printer);
   if (!chosen) std::rethrow_exception(defaultChoice.failure);
   options.PrinterIndex = chosen->index;
   WriteLine(context.out, "Printing on " + ForTerminal(chosen->name) + ", printer number " +
                              std::to_string(chosen->index));
+}
+
+// Raises "Output file is the input file: PATH @ StartJob" when output names
+// the same file (device and inode) as input: printing it would overwrite the
+// file being read.
+void RefuseOutputOverInput(const std::string& output, const std::string& input) {
+  struct stat out {}, in {};
+  if (::stat(output.c_str(), &out) != 0 || ::stat(input.c_str(), &in) != 0) return;
+  if (out.st_dev == in.st_dev && out.st_ino == in.st_ino)
+    RaiseException("Output file is the input file: " + output + " @ StartJob");
 }
 
 void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext& context,
@@ -84,28 +104,28 @@ void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext
     WriteLine(context.out, UnprintableCharactersLine(report.unprintable, report.symbolSet));
 }
 
-int MainSequence(const Parameters& parameters, ConsoleContext& context) {
+int MainSequence(const Switches& switches, ConsoleContext& context) {
   ListingOptions options;
   options.Variant = ListingVariant::Console;
-  const std::optional<std::string> outputFile = OutputFile(parameters);
+  const std::optional<std::string>& outputFile = switches.outputFile;
   DefaultChoice defaultChoice;
   if (!outputFile) defaultChoice = AskDefaultPrinter(context.printers());
 
   WriteBanner(context.out);
-  if (ListPrintersRequested(parameters)) {
+  if (switches.listPrinters) {
     ListPrinters(context.out, context.printers());
     return 0;
   }
-  if (HelpRequested(parameters)) {
+  if (switches.help) {
     ShowUsage(context.out);
     return 0;
   }
-  ApplyOptionSwitches(parameters, options);
-  const DocumentFormat format = ChooseDocumentFormat(parameters, outputFile);
-  options.Encoding = EncodingSwitch(parameters);
-  AnnounceDestination(parameters, context, outputFile, defaultChoice, options);
+  ApplyOptionSwitches(switches, options);
+  const DocumentFormat format = ChooseDocumentFormat(switches);
+  options.Encoding = EncodingOf(switches);
+  AnnounceDestination(switches, context, defaultChoice, options);
 
-  const std::string fileName = ChooseFileName(parameters, context.out, context.in);
+  const std::string fileName = ChooseFileName(switches, context.out, context.in);
   WriteLine(context.out, "filename: " + ForTerminal(fileName));
   std::optional<std::string> found = LocateFile(fileName, context.searchPlaces);
   if (!found) {
@@ -121,7 +141,7 @@ int MainSequence(const Parameters& parameters, ConsoleContext& context) {
 
 int RunVornPrint(const Parameters& parameters, ConsoleContext& context) {
   try {
-    const int status = MainSequence(parameters, context);
+    const int status = MainSequence(Switches(parameters), context);
     context.out.flush();
     return status;
   } catch (...) {

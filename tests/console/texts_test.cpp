@@ -1,4 +1,4 @@
-// The fixed texts: the usage text, the printer list, the error report.
+// The fixed texts: the usage text and the error report.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/error_report.h"
-#include "console/list_printers.h"
-#include "console/show_usage.h"
+#include "console/texts.h"
 #include "engine/base/vorn_error.h"
 #include "tests/console/usage_text.h"
-#include "tests/support/fakes.h"
 
 namespace vorn::console {
 namespace {
@@ -44,27 +41,6 @@ TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
   EXPECT_EQ(lines[1], "syntax: VornPrint [-option, /option.. /p:printer /f:filename]");
   EXPECT_EQ(lines[23], "  eg /f:\"C:\\Profram Files\\My File.Ext\"");
   EXPECT_EQ(lines[30], "the first file found.");
-}
-
-TEST(ListPrinters, NumbersEveryPrinterFromZero) {
-  struct Case {
-    std::vector<std::string> names;
-    std::string text;
-  };
-  const Case cases[] = {
-      {{}, "Legal printers are as follows:\r\n"},
-      {{"Alpha_Raw", "Office Laser/duplex"},
-       "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice Laser/duplex\r\n"},
-      // Control characters from a print server cannot drive the terminal.
-      {{"Esc\x1b[2J\x7f", "Tab\tCR\rLF\n", "H\xc3\xa9\xff"},
-       "Legal printers are as follows:\r\n\t0\tEsc?[2J?\r\n\t1\tTab?CR?LF?\r\n"
-       "\t2\tH\xc3\xa9\xff\r\n"},
-  };
-  for (const Case& c : cases) {
-    std::ostringstream out;
-    ListPrinters(out, vorn::testing::FixedPrinterList{c.names, -1});
-    EXPECT_EQ(out.str(), c.text);
-  }
 }
 
 template <class Raise>

@@ -1,7 +1,26 @@
-#include "console/integer_reading.h"
+#include "console/printer_choice.h"
+
+#include "console/texts.h"
 
 namespace vorn::console {
 namespace {
+
+std::optional<PrinterChoice> ByIndex(const std::string& value, const PrinterList& printers) {
+  std::optional<std::int32_t> number = ReadInt32(value);
+  if (!number || *number < 0 || *number >= printers.Count()) return std::nullopt;
+  return PrinterChoice{*number, printers.Name(*number)};
+}
+
+// The first printer whose lower-cased name holds value; an empty value is in
+// no name.
+std::optional<PrinterChoice> ByName(const std::string& value, const PrinterList& printers) {
+  if (value.empty()) return std::nullopt;
+  for (int i = 0; i < printers.Count(); ++i) {
+    std::string name = printers.Name(i);
+    if (LowerAscii(name).find(value) != std::string::npos) return PrinterChoice{i, name};
+  }
+  return std::nullopt;
+}
 
 int DigitValue(char c, int base) {
   int value = 16;
@@ -40,6 +59,29 @@ std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, int base,
 }
 
 }  // namespace
+
+std::optional<PrinterChoice> ChoosePrinter(const Switches& switches, const PrinterList& printers,
+                                           std::optional<PrinterChoice> current) {
+  for (const std::string& given : switches.printerValues) {
+    const std::string value = LowerAscii(given);
+    // A number without a list entry is tried again as part of a name.
+    if (auto chosen = ByIndex(value, printers)) return chosen;
+    if (auto chosen = ByName(value, printers)) return chosen;
+  }
+  return current;
+}
+
+PrinterChoice DefaultPrinter(const PrinterList& printers) {
+  const int index = printers.DefaultIndex();
+  return PrinterChoice{index, printers.Name(index)};
+}
+
+void ListPrinters(std::ostream& out, const PrinterList& printers) {
+  printers.RaiseReadError();
+  WriteLine(out, "Legal printers are as follows:");
+  for (int i = 0; i < printers.Count(); ++i)
+    WriteLine(out, "\t" + std::to_string(i) + "\t" + ForTerminal(printers.Name(i)));
+}
 
 std::optional<std::int32_t> ReadInt32(std::string_view text) {
   while (text.starts_with(' ')) text.remove_prefix(1);

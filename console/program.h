@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/locate_file.h"
+#include "console/file_search.h"
 #include "console/parameters.h"
 #include "engine/listing/clock.h"
 #include "engine/text/file_reader.h"
@@ -33,8 +33,9 @@ struct ConsoleContext {
   JobConverter* pdfConverter = nullptr;  // makes PDFs; none: PCL only
 };
 
-// One run of the program; returns the exit status: 0 when the run ends
-// normally (the file not found included), 1 after an error report.
+// One run of the program, its parameters read once as its switches; returns
+// the exit status: 0 when the run ends normally (the file not found
+// included), 1 after an error report.
 int RunVornPrint(const Parameters& parameters, ConsoleContext& context);
 
 }  // namespace vorn::console

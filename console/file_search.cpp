@@ -1,4 +1,4 @@
-#include "console/locate_file.h"
+#include "console/file_search.h"
 
 #include <sys/stat.h>
 
@@ -8,10 +8,24 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/program_location.h"
-
 namespace vorn::console {
 namespace {
+
+// One line without its line end (LF, or CR LF as a Windows-made file or
+// terminal sends it), at most kTypedNameLimit bytes of it: the rest of a
+// longer line stays unread.
+std::string ReadLine(std::istream& in) {
+  std::string line;
+  for (char c; line.size() < kTypedNameLimit && in.get(c) && c != '\n';) line += c;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// The running program's file; empty when it cannot be read.
+std::filesystem::path ProgramFile() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error);
+}
 
 // Where the kernel lets a process reach its current directory by an
 // absolute name of fixed length, however deep the directory lies.
@@ -127,9 +141,22 @@ std::vector<std::string> SplitPath(const char* path) {
 
 }  // namespace
 
+std::string ChooseFileName(const Switches& switches, std::ostream& out, std::istream& in) {
+  if (switches.fileName) return *switches.fileName;
+  out << kFilePrompt << std::flush;
+  std::string typed = ReadLine(in);
+  // The system takes a name up to its first NUL; so does every message.
+  return typed.substr(0, typed.find('\0'));
+}
+
+std::string ProgramFileName() {
+  std::string name = ProgramFile().filename().string();
+  return name.empty() ? "VornPrint" : name;
+}
+
 SearchPlaces SearchPlaces::OfThisProcess() {
   SearchPlaces places;
-  places.programDirectory = ProgramDirectory();
+  places.programDirectory = ProgramFile().parent_path().string();
   std::error_code error;
   places.currentDirectory = std::filesystem::current_path(error).string();
   places.pathDirectories = SplitPath(std::getenv("PATH"));

@@ -1,14 +1,18 @@
-#include "console/show_usage.h"
+#include "console/texts.h"
 
 #include <array>
-#include <string_view>
+#include <cstdint>
+#include <cstdio>
+#include <new>
 
-#include "console/console_lines.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::console {
 namespace {
 
-// A blank line of the text is a lone line feed before the line end.
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A blank line of the usage text is a lone line feed before the line end.
 constexpr std::string_view kLf = "\n";
 
 constexpr std::array<std::string_view, 31> kUsage = {
@@ -45,10 +49,62 @@ constexpr std::array<std::string_view, 31> kUsage = {
     "the first file found.",
 };
 
+struct ReportedError {
+  std::string typeName;
+  std::string message;
+  std::uint32_t address = 0;
+};
+
+ReportedError Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const VornError& e) {
+    return {e.TypeName(), e.what(), e.Address()};
+  } catch (const std::bad_alloc&) {
+    return {"EOutOfMemory", "Out of memory"};
+  } catch (const std::exception& e) {
+    return {kException, e.what()};
+  } catch (...) {
+    return {kException, "Unknown error"};
+  }
+}
+
+std::string WithFullStop(std::string message) {
+  if (message.empty() || message.back() != '.') message += '.';
+  return message;
+}
+
 }  // namespace
+
+void WriteLine(std::ostream& out, std::string_view text) { out << text << kLineEnd; }
+
+std::string ForTerminal(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return shown;
+}
+
+void WriteBanner(std::ostream& out) {
+  WriteLine(out, "");
+  WriteLine(out, "   [son of VornList]");
+}
 
 void ShowUsage(std::ostream& out) {
   for (std::string_view line : kUsage) WriteLine(out, line);
+}
+
+void WriteErrorReport(std::ostream& out, const std::exception_ptr& error,
+                      const std::string& moduleName) {
+  out.flush();
+  const ReportedError reported = Describe(error);
+  char address[16];
+  std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(reported.address));
+  WriteLine(out, "Exception " + reported.typeName + " in module " + ForTerminal(moduleName) +
+                     " at " + address + ".");
+  WriteLine(out, ForTerminal(WithFullStop(reported.message)));
+  WriteLine(out, "");
+  out.flush();
 }
 
 }  // namespace vorn::console
