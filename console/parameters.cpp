@@ -67,13 +67,6 @@ Parameters ParametersFromArgv(int argc, const char* const* argv) {
   return parameters;
 }
 
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 // Each parameter is looked at for every kind: one that could count twice
 // does.
 Switches::Switches(const Parameters& parameters) {

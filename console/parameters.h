@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/ascii_case.h"
 #include "engine/job/document_format.h"
 
 namespace vorn::console {
@@ -21,9 +22,6 @@ using Parameters = std::vector<std::string>;
 // argv without the program itself; an empty argument is no parameter (the
 // shell has already done the quoting).
 Parameters ParametersFromArgv(int argc, const char* const* argv);
-
-// Folds A to Z only, whatever the locale: names and values are bytes.
-std::string LowerAscii(std::string_view text);
 
 // What the parameters ask of a run. Where only one of a kind counts, it is
 // the first; unknown switches (/landscape, /6lpi) and plain words change

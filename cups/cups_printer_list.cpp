@@ -1,6 +1,7 @@
 #include "cups/cups_printer_list.h"
 
 #include "cups/cups_server.h"
+#include "engine/base/ascii_case.h"
 #include "engine/base/vorn_error.h"
 
 namespace vorn {
@@ -14,12 +15,7 @@ std::string LpstatName(const cups_dest_t& dest) {
 
 // Names compare as CUPS compares them: A to Z in either case, whatever the
 // locale.
-bool SameName(const char* a, const char* b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
-  }
-  return lower(*a) == lower(*b);
-}
+bool SameName(const char* a, const char* b) { return EqualsIgnoringAsciiCase(a, b); }
 
 // The same destination: the same queue, and the same instance or none.
 bool SameDestination(const cups_dest_t& a, const cups_dest_t& b) {

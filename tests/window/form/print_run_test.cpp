@@ -91,7 +91,7 @@ TEST(PrintRun, SendAsGoesWithEveryListing) {
     PrintRunSettings settings = StartSettings();
     settings.sendAs = sendAs;
     rig.Run(settings).PrintAll({"/d/a.txt", "/d/a.txt"});
-    EXPECT_EQ(rig.spooler.documentFormats, (std::vector<DocumentFormat>{{sendAs, ""}, {sendAs, ""}}));
+    EXPECT_EQ(rig.spooler.documentFormats, (std::vector<DocumentFormat>{{sendAs, {}}, {sendAs, {}}}));
     const std::string listing = rig.Expected("/d/a.txt", settings.options);
     EXPECT_EQ(rig.spooler.Bytes(), listing + listing);
   }
