@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/job/buffered_spooler.h"
 #include "cups/cups_printer_list.h"
 #include "cups/cups_spooler.h"
-#include "engine/text/encoded_file_reader.h"
-#include "engine/listing/formatter.h"
+#include "engine/job/buffered_spooler.h"
 #include "engine/job/uprnraw.h"
+#include "engine/listing/formatter.h"
+#include "engine/text/encoded_file_reader.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ std::string SourceText() {
 // Lines of words that are mostly not ASCII: German and French words, Greek,
 // Cyrillic (not in PC-8), box drawing and CJK; about 4 MB.
 std::string NonAsciiText() {
-  const char* words[] = {"Übergrößenträger", "äöüßÄÖÜ", "élève", "Ça", "ôté", "αβγδεζ",
-                         "Привет", "────┼────", "╔═══╗", "日本語", "“quoted”", "–"};
+  const char* words[] = {"Übergrößenträger", "äöüßÄÖÜ",   "élève", "Ça",     "ôté",      "αβγδεζ",
+                         "Привет",           "────┼────", "╔═══╗", "日本語", "“quoted”", "–"};
   std::string text;
   std::uint32_t seed = 12345;
   while (text.size() < (4u << 20)) {
@@ -132,8 +132,8 @@ class EncodingOpener final : public FileOpener {
  public:
   explicit EncodingOpener(std::string text) : text(std::move(text)) {}
   std::unique_ptr<FileReader> Open(const std::string&) override {
-    return std::make_unique<EncodedFileReader>(std::make_unique<MemoryReader>(text),
-                                               TextEncoding{}, SymbolSet::Pc8);
+    return std::make_unique<EncodedFileReader>(std::make_unique<MemoryReader>(text), TextEncoding{},
+                                               SymbolSet::Pc8);
   }
   std::string text;
 };

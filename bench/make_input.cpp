@@ -28,14 +28,31 @@ struct Random {
 };
 
 constexpr std::string_view kWords[] = {
-    "int",    "return", "if",     "else", "while", "for",         "const", "static",
-    "(",      ")",      "{",      "}",    "=",     "==",          "+",     "->",
-    "value",  "count",  "buffer", "i",    "0",     "0x1F",        "\"text\"", "std::string",
-    "//",     "note:",  "TODO",   "size", "n",     "printf(...)", ";",     "&&"};
+    "int",   "return", "if",     "else", "while", "for",         "const",    "static",
+    "(",     ")",      "{",      "}",    "=",     "==",          "+",        "->",
+    "value", "count",  "buffer", "i",    "0",     "0x1F",        "\"text\"", "std::string",
+    "//",    "note:",  "TODO",   "size", "n",     "printf(...)", ";",        "&&"};
 
-constexpr std::string_view kNonAsciiWords[] = {
-    "Übergrößenträger", "äöüß", "ÄÖÜ", "élève", "Ça", "ôté", "garçon", "naïve", "αβγδεζ",
-    "Привет", "────┼────", "╔═══╗", "║", "日本語", "“quoted”", "–", "=", "x", "(", ")"};
+constexpr std::string_view kNonAsciiWords[] = {"Übergrößenträger",
+                                               "äöüß",
+                                               "ÄÖÜ",
+                                               "élève",
+                                               "Ça",
+                                               "ôté",
+                                               "garçon",
+                                               "naïve",
+                                               "αβγδεζ",
+                                               "Привет",
+                                               "────┼────",
+                                               "╔═══╗",
+                                               "║",
+                                               "日本語",
+                                               "“quoted”",
+                                               "–",
+                                               "=",
+                                               "x",
+                                               "(",
+                                               ")"};
 
 // Target line lengths: mostly short, some past 176 columns (the widest row).
 constexpr std::size_t kLengths[] = {0, 8, 20, 32, 40, 48, 60, 72, 80, 100, 140, 190, 300};
@@ -78,7 +95,8 @@ int main(int argc, char** argv) {
       }
       block += crlf ? "\r\n" : "\n";
     }
-    std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - written));
+    std::size_t take =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - written));
     if (std::fwrite(block.data(), 1, take, out) != take) {
       std::perror(argv[2]);
       return 1;

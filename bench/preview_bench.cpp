@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
   const double lastPage = Ms(last);
 
   std::printf("file                      %s\n", argv[1]);
-  std::printf("first page shown          %.0f ms (%zu pages found by then)\n", firstPage, pagesAtFirst);
+  std::printf("first page shown          %.0f ms (%zu pages found by then)\n", firstPage,
+              pagesAtFirst);
   std::printf("index complete            %.0f ms, %zu pages\n", indexed, preview.PageCount());
   // The first turn shows the window (the platform's fonts are loaded then),
   // whatever it shows.
@@ -136,15 +137,18 @@ int main(int argc, char** argv) {
   loop.gaps.erase(loop.gaps.begin());
   loop.cpu.erase(loop.cpu.begin());
   std::printf("showing the window        %.1f ms (the first turn of the event loop)\n", showing);
-  std::printf("event loop gaps after it  median %.2f ms, 99th percentile %.2f ms, longest %.1f ms (%zu turns)\n",
-              Percentile(loop.gaps, 0.5), Percentile(loop.gaps, 0.99), Percentile(loop.gaps, 1),
-              loop.gaps.size());
-  std::printf("window's thread per turn  99th percentile %.2f ms, longest %.1f ms of processor time\n",
-              Percentile(loop.cpu, 0.99), Percentile(loop.cpu, 1));
+  std::printf(
+      "event loop gaps after it  median %.2f ms, 99th percentile %.2f ms, longest %.1f ms (%zu "
+      "turns)\n",
+      Percentile(loop.gaps, 0.5), Percentile(loop.gaps, 0.99), Percentile(loop.gaps, 1),
+      loop.gaps.size());
+  std::printf(
+      "window's thread per turn  99th percentile %.2f ms, longest %.1f ms of processor time\n",
+      Percentile(loop.cpu, 0.99), Percentile(loop.cpu, 1));
   std::printf("page turns while indexing median %.1f ms, longest %.1f ms (%zu turns)\n",
               Percentile(turns, 0.5), Percentile(turns, 1), turns.size());
   std::printf("last page after the index %.1f ms\n", lastPage);
-  std::printf("resident memory           %.1f MB before, %.1f MB indexed, peak %.1f MB\n", residentBefore,
-              residentIndexed, PeakMb());
+  std::printf("resident memory           %.1f MB before, %.1f MB indexed, peak %.1f MB\n",
+              residentBefore, residentIndexed, PeakMb());
   return 0;
 }

@@ -5,11 +5,11 @@
 
 #include "console/file_search.h"
 #include "console/program.h"
-#include "engine/listing/clock.h"
 #include "cups/cups_printer_list.h"
 #include "cups/cups_spooler.h"
-#include "engine/text/file_reader.h"
 #include "engine/base/interruption.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
 #include "render/loaded_pdf_converter.h"
 
 int main(int argc, char** argv) {

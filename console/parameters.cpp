@@ -74,8 +74,10 @@ Switches::Switches(const Parameters& parameters) {
     for (const auto& [name, flag] : kFlags)
       if (IsSwitch(parameter, name)) this->*flag = true;
     if (!format) {
-      if (IsSwitch(parameter, "pdf")) format = SendAs::kPdf;
-      else if (IsSwitch(parameter, "pcl")) format = SendAs::kPcl;
+      if (IsSwitch(parameter, "pdf"))
+        format = SendAs::kPdf;
+      else if (IsSwitch(parameter, "pcl"))
+        format = SendAs::kPcl;
     }
     for (const auto& [name, value] : kNamedValues)
       KeepFirst(this->*value, NamedValue(parameter, name));

@@ -24,9 +24,12 @@ std::optional<PrinterChoice> ByName(const std::string& value, const PrinterList&
 
 int DigitValue(char c, int base) {
   int value = 16;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
   return value < base ? value : -1;
 }
 
@@ -45,8 +48,7 @@ bool TakeHexPrefix(std::string_view& text) {
 
 // The digits as an unsigned magnitude no greater than limit; none when a
 // character is no digit, there is no digit, or the limit is passed.
-std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, int base,
-                                           std::uint64_t limit) {
+std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, int base, std::uint64_t limit) {
   if (digits.empty()) return std::nullopt;
   std::uint64_t magnitude = 0;
   for (char c : digits) {

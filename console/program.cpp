@@ -8,9 +8,9 @@
 #include "console/output_format.h"
 #include "console/printer_choice.h"
 #include "console/texts.h"
+#include "engine/base/vorn_error.h"
 #include "engine/listing/formatter.h"
 #include "engine/listing/listing_options.h"
-#include "engine/base/vorn_error.h"
 #include "engine/text/text_encoding.h"
 
 namespace vorn::console {
@@ -80,7 +80,8 @@ void AnnounceDestination(const Switches& switches, ConsoleContext& context,
 // the same file (device and inode) as input: printing it would overwrite the
 // file being read.
 void RefuseOutputOverInput(const std::string& output, const std::string& input) {
-  struct stat out {}, in {};
+  struct stat out {
+  }, in{};
   if (::stat(output.c_str(), &out) != 0 || ::stat(input.c_str(), &in) != 0) return;
   if (out.st_dev == in.st_dev && out.st_ino == in.st_ino)
     RaiseException("Output file is the input file: " + output + " @ StartJob");
@@ -97,8 +98,8 @@ void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext
   const PrinterList& printers = outputFile ? noPrinters : context.printers();
   const ListingReport report =
       VornListProcess(path, options, layout,
-                      ListingPlatform{printers, context.printerSpooler, context.clock, context.files,
-                                      context.pdfConverter},
+                      ListingPlatform{printers, context.printerSpooler, context.clock,
+                                      context.files, context.pdfConverter},
                       ListingDestination{outputFile, format});
   if (report.unprintable > 0)
     WriteLine(context.out, UnprintableCharactersLine(report.unprintable, report.symbolSet));

@@ -9,11 +9,11 @@
 
 #include "console/file_search.h"
 #include "console/parameters.h"
-#include "engine/listing/clock.h"
-#include "engine/text/file_reader.h"
 #include "engine/job/job_converter.h"
 #include "engine/job/printer_list.h"
 #include "engine/job/spooler.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
 
 namespace vorn::console {
 
@@ -29,7 +29,7 @@ struct ConsoleContext {
   const Clock& clock;
   FileOpener& files;
   SearchPlaces searchPlaces;
-  std::string moduleName;  // the program's file name, for the error report
+  std::string moduleName;                // the program's file name, for the error report
   JobConverter* pdfConverter = nullptr;  // makes PDFs; none: PCL only
 };
 

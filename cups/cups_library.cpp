@@ -16,9 +16,9 @@ CupsLibrary Load() {
   if (handle == nullptr)
     RaisePrinterError(std::string("Cannot load the CUPS library: ") + ::dlerror());
   CupsLibrary library{};
-#define VORN_CUPS_RESOLVE(name)                                                  \
-  library.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));    \
-  if (library.name == nullptr)                                                   \
+#define VORN_CUPS_RESOLVE(name)                                                      \
+  library.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));        \
+  if (library.name == nullptr)                                                       \
     RaisePrinterError(std::string("Cannot load the CUPS library: ") + kLibraryName + \
                       " has no " #name);
   VORN_CUPS_FUNCTIONS(VORN_CUPS_RESOLVE)

@@ -18,8 +18,8 @@ namespace {
 constexpr std::string_view kFilterKeyword = "*cupsFilter2:";
 constexpr const char* kRawMakeAndModel = "Local Raw Printer";
 // The final formats a driverless printer takes.
-constexpr std::array<std::string_view, 3> kDriverlessFormats = {
-    "application/pdf", "image/pwg-raster", "image/urf"};
+constexpr std::array<std::string_view, 3> kDriverlessFormats = {"application/pdf",
+                                                                "image/pwg-raster", "image/urf"};
 
 // The n-th blank-separated word of text (from 0); empty when there is none.
 std::string_view Word(std::string_view text, int n) {
@@ -43,8 +43,9 @@ std::string_view FinalFormat(std::string_view line) {
 }
 
 bool IsDriverlessFormat(std::string_view format) {
-  return std::any_of(kDriverlessFormats.begin(), kDriverlessFormats.end(),
-                     [format](std::string_view known) { return EqualsIgnoringAsciiCase(format, known); });
+  return std::any_of(
+      kDriverlessFormats.begin(), kDriverlessFormats.end(),
+      [format](std::string_view known) { return EqualsIgnoringAsciiCase(format, known); });
 }
 
 // A paper the server names by its size alone (a name not known here): the

@@ -24,8 +24,7 @@ constexpr double kLookBackSeconds = 1.0;
 // libcups has failed, and is bounded in time.
 std::string ConnectionFailureReason(const std::string& cupsReason) {
   std::string port = std::to_string(Cups().ippPort());
-  http_addrlist_t* addresses =
-      Cups().httpAddrGetList(Cups().cupsServer(), AF_UNSPEC, port.c_str());
+  http_addrlist_t* addresses = Cups().httpAddrGetList(Cups().cupsServer(), AF_UNSPEC, port.c_str());
   if (addresses == nullptr) return cupsReason;
   int err = 0;
   for (http_addrlist_t* address = addresses; address != nullptr; address = address->next) {
@@ -79,10 +78,9 @@ PrintServerConnection ConnectToPrintServer(std::string& failure,
       afterInterruption == AfterInterruption::kGiveUp ? InterruptionCancelFlag() : nullptr;
   const auto start = std::chrono::steady_clock::now();
   PrintServerConnection connection;
-  connection.http_.reset(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                                           cups.cupsEncryption(), 1,
-                                           static_cast<int>(std::chrono::milliseconds(timeout).count()),
-                                           cancel));
+  connection.http_.reset(cups.httpConnect2(
+      cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+      static_cast<int>(std::chrono::milliseconds(timeout).count()), cancel));
   if (!connection.http_) {
     // A server that let the whole time pass has no other reason to tell.
     failure = std::chrono::steady_clock::now() - start >= timeout

@@ -15,9 +15,9 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/job/buffered_spooler.h"
 #include "cups/cups_destination.h"
 #include "cups/cups_server.h"
+#include "engine/job/buffered_spooler.h"
 
 namespace vorn {
 
@@ -50,8 +50,8 @@ class CupsSpooler final : public BufferedSpooler {
 
   PrintServerConnection http_;
   DestinationPtr dest_;
-  int jobId_ = 0;                // the job created and not yet finished; 0: none
-  bool documentOpen_ = false;    // the document takes data
+  int jobId_ = 0;              // the job created and not yet finished; 0: none
+  bool documentOpen_ = false;  // the document takes data
 };
 
 }  // namespace vorn

@@ -31,7 +31,8 @@ ListingFont::ListingFont() : glyphs_(kPlaneSize, 0) {
   if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontFile, 0, &face) != 0)
     RaiseException(std::string("Cannot load the listing font ") + kFontFile);
   FT_UInt index = 0;
-  for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
+  for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0;
+       c = FT_Get_Next_Char(face, c, &index))
     if (c < kPlaneSize) glyphs_[c] = static_cast<std::uint16_t>(index);
   // The one character of the symbol sets the font lacks, Roman-8's grave
   // accent (U+02CB), is drawn with the font's grave accent of ASCII.

@@ -19,8 +19,9 @@ class FirstPage final : public PageSink {
 
 PageIndexer::PageIndexer(const Paper& paper) : interpreter_(paper, nullptr) {
   pages_.push_back({0, interpreter_.TakeSnapshot()});
-  interpreter_.OnPageStart(
-      [this] { pages_.push_back({interpreter_.Offset(), interpreter_.TakeSnapshot()}); });
+  interpreter_.OnPageStart([this] {
+    pages_.push_back({interpreter_.Offset(), interpreter_.TakeSnapshot()});
+  });
 }
 
 void PageIndexer::Feed(const unsigned char* data, std::size_t size) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/page_content.h"
 #include "engine/job/paper.h"
+#include "render/page_content.h"
 #include "render/pcl_interpreter.h"
 
 namespace vorn::render {

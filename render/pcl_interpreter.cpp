@@ -89,7 +89,8 @@ bool MacroStep::operator==(const MacroStep& other) const {
          command.value == other.command.value && command.signedValue == other.command.signedValue;
 }
 
-PclInterpreter::PclInterpreter(Paper paper, PageSink* sink) : paper_(std::move(paper)), sink_(sink) {
+PclInterpreter::PclInterpreter(Paper paper, PageSink* sink)
+    : paper_(std::move(paper)), sink_(sink) {
   Reset();
 }
 

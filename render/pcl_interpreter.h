@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/job/paper.h"
 #include "engine/text/symbol_sets.h"
 #include "render/page_content.h"
-#include "engine/job/paper.h"
 #include "render/pcl_page_model.h"
 #include "render/pcl_parser.h"
 
@@ -37,8 +37,8 @@ using Macro = std::vector<MacroStep>;
 // one monospace design, at the pitch and height selected here.
 struct FontSelection {
   SymbolSet symbolSet = SymbolSet::Roman8;
-  double pitch = 10;   // characters per inch
-  double height = 12;  // points
+  double pitch = 10;    // characters per inch
+  double height = 12;   // points
   int typeface = 4099;  // Courier; 0 is the Line Printer typeface
 };
 
@@ -52,8 +52,8 @@ struct PrinterState {
   LogicalPage page;
   Units topMargin = 0;
   Units textLength = 0;
-  Units vmi = 0;     // line spacing
-  double hmi = 0;    // column width
+  Units vmi = 0;                       // line spacing
+  double hmi = 0;                      // column width
   std::array<FontSelection, 2> fonts;  // primary and secondary
   int activeFont = 0;                  // 1 after SO, 0 after SI
   // The cursor, in units from the logical page's left edge and top edge.

@@ -27,9 +27,7 @@ LogicalPage LogicalPageOf(const Paper& paper, bool landscape) {
   return page;
 }
 
-Units DefaultTopMargin(const LogicalPage& page) {
-  return page.length < kHalfInch ? 0 : kHalfInch;
-}
+Units DefaultTopMargin(const LogicalPage& page) { return page.length < kHalfInch ? 0 : kHalfInch; }
 
 Units DefaultTextLength(const LogicalPage& page, Units topMargin) {
   const Units length = page.length - topMargin - kHalfInch;

@@ -22,9 +22,9 @@ inline constexpr double kUnitsPerPoint = 100;
 // spans the paper's whole length and lies centred across its width, inset
 // by a fixed offset.
 struct LogicalPage {
-  double paperWidthPoints = 0;   // of the page as oriented: landscape is wide
+  double paperWidthPoints = 0;  // of the page as oriented: landscape is wide
   double paperHeightPoints = 0;
-  Units left = 0;    // logical page's left edge from the paper's left edge
+  Units left = 0;  // logical page's left edge from the paper's left edge
   Units width = 0;
   Units length = 0;  // the paper's length as oriented
 };

@@ -17,10 +17,10 @@ namespace vorn::render {
 
 // One value of a parameterized sequence and the byte that ended it.
 struct PclCommand {
-  char parameterized = 0;  // "!" to "/": the "&" of ESC "&l8D"
-  char group = 0;          // "`" to "~", or 0 for none: the "l" of ESC "&l8D"
-  char parameter = 0;      // uppercased: the "D" of ESC "&l8D"
-  double value = 0;        // with its sign
+  char parameterized = 0;    // "!" to "/": the "&" of ESC "&l8D"
+  char group = 0;            // "`" to "~", or 0 for none: the "l" of ESC "&l8D"
+  char parameter = 0;        // uppercased: the "D" of ESC "&l8D"
+  double value = 0;          // with its sign
   bool signedValue = false;  // a "+" or "-" was given: a relative move
 };
 

@@ -4,8 +4,7 @@
 
 namespace vorn::render {
 
-void PdfConverter::Begin(ConvertedOutput& output, const Paper& paper,
-                         const std::string& title) {
+void PdfConverter::Begin(ConvertedOutput& output, const Paper& paper, const std::string& title) {
   Drop();
   writer_ = std::make_unique<PdfWriter>(
       [&output](const unsigned char* data, std::size_t size) {
@@ -13,8 +12,7 @@ void PdfConverter::Begin(ConvertedOutput& output, const Paper& paper,
         return true;
       },
       title);
-  interpreter_ = std::make_unique<PclInterpreter>(paper,
-                                                  writer_.get());
+  interpreter_ = std::make_unique<PclInterpreter>(paper, writer_.get());
 }
 
 void PdfConverter::Convert(const char* data, std::size_t size) {

@@ -42,7 +42,8 @@ PdfWriter::~PdfWriter() {
   }
 }
 
-cairo_status_t PdfWriter::WriteCallback(void* closure, const unsigned char* data, unsigned int size) {
+cairo_status_t PdfWriter::WriteCallback(void* closure, const unsigned char* data,
+                                        unsigned int size) {
   auto* self = static_cast<PdfWriter*>(closure);
   if (self->refused_) return CAIRO_STATUS_WRITE_ERROR;
   if (self->buffer_.size() + size > kBufferSize && !self->Flush()) return CAIRO_STATUS_WRITE_ERROR;

@@ -25,11 +25,8 @@ std::uint32_t PlaceCode(const std::source_location& where) {
 
 }  // namespace
 
-VornError::VornError(std::string typeName, const std::string& message,
-                     std::source_location where)
-    : std::runtime_error(message),
-      typeName_(std::move(typeName)),
-      address_(PlaceCode(where)) {}
+VornError::VornError(std::string typeName, const std::string& message, std::source_location where)
+    : std::runtime_error(message), typeName_(std::move(typeName)), address_(PlaceCode(where)) {}
 
 void RaiseException(const std::string& message, std::source_location where) {
   throw VornError(kException, message, where);
@@ -39,8 +36,7 @@ void RaiseInOutError(const std::string& message, std::source_location where) {
   throw VornError(kEInOutError, message, where);
 }
 
-void RaisePrinterError(const std::string& message,
-                       std::source_location where) {
+void RaisePrinterError(const std::string& message, std::source_location where) {
   throw VornError(kEPrinter, message, where);
 }
 

@@ -32,15 +32,12 @@ inline constexpr const char* kException = "Exception";
 inline constexpr const char* kEInOutError = "EInOutError";
 inline constexpr const char* kEPrinter = "EPrinter";
 
-[[noreturn]] void RaiseException(
-    const std::string& message,
-    std::source_location where = std::source_location::current());
-[[noreturn]] void RaiseInOutError(
-    const std::string& message,
-    std::source_location where = std::source_location::current());
-[[noreturn]] void RaisePrinterError(
-    const std::string& message,
-    std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseException(const std::string& message,
+                                 std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseInOutError(const std::string& message,
+                                  std::source_location where = std::source_location::current());
+[[noreturn]] void RaisePrinterError(const std::string& message,
+                                    std::source_location where = std::source_location::current());
 
 // The system's reason for errno value err, as strerror words it.
 std::string SystemReason(int err);

@@ -33,8 +33,7 @@ BackgroundWriter::BackgroundWriter(int descriptor) : descriptor_(descriptor) {
 
 BackgroundWriter::~BackgroundWriter() { Stop(true); }
 
-std::optional<BackgroundWriter::Failure> BackgroundWriter::Write(const char* data,
-                                                                 std::size_t size,
+std::optional<BackgroundWriter::Failure> BackgroundWriter::Write(const char* data, std::size_t size,
                                                                  SpoolerCall call) {
   std::unique_lock lock(mutex_);
   while (size > 0) {

@@ -75,7 +75,7 @@ class BackgroundWriter {
   std::vector<Slot> slots_{kSlots};
   std::size_t first_ = 0;   // the oldest queued slot
   std::size_t queued_ = 0;  // slots queued or being written; the one after them is filled
-  bool writing_ = false;  // the oldest slot is being written
+  bool writing_ = false;    // the oldest slot is being written
   bool stopping_ = false;
   std::optional<Failure> failure_;
   std::thread thread_;

@@ -153,8 +153,7 @@ void FileSpooler::OpenTemporary(OutputPlace& place) {
   // An existing file is replaced only where the caller could have written
   // it. A read-only file system is no refusal of the caller's: it shows as
   // the temporary file that cannot be made.
-  if (replaces &&
-      ::faccessat(place.found.Get(), "", W_OK, AT_EMPTY_PATH | AT_EACCESS) != 0 &&
+  if (replaces && ::faccessat(place.found.Get(), "", W_OK, AT_EMPTY_PATH | AT_EACCESS) != 0 &&
       errno != EROFS)
     RaiseCreateError(path_, errno);
   // A new file gets 0666 less the umask from the kernel; a replacement

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <deque>
 
 #include "engine/base/vorn_error.h"
@@ -73,8 +73,8 @@ FileDescriptor StartingFolder(bool absolute, const std::string& path) {
 
 bool IsFolder(int folder, const char* path) {
   struct stat named, info;
-  return ::stat(path, &named) == 0 && ::fstat(folder, &info) == 0 &&
-         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
+  return ::stat(path, &named) == 0 && ::fstat(folder, &info) == 0 && named.st_dev == info.st_dev &&
+         named.st_ino == info.st_ino;
 }
 
 // True when folder, on /proc, is this process's descriptor folder: its
@@ -112,8 +112,7 @@ bool IsKernelFileSystem(std::uint32_t type) {
 int DescriptorNumber(const std::string& name) {
   int number = -1;
   auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), number);
-  if (err != std::errc() || end != name.data() + name.size() || name.starts_with("-"))
-    return -1;
+  if (err != std::errc() || end != name.data() + name.size() || name.starts_with("-")) return -1;
   return number;
 }
 
@@ -124,8 +123,7 @@ FolderKind KindOf(int folder) {
   if (::fstatfs(folder, &fileSystem) != 0) return FolderKind::kOrdinary;
   if (fileSystem.f_type == PROC_SUPER_MAGIC && IsOwnDescriptorFolder(folder))
     return FolderKind::kOwnDescriptors;
-  if (IsKernelFileSystem(static_cast<std::uint32_t>(fileSystem.f_type)))
-    return FolderKind::kKernel;
+  if (IsKernelFileSystem(static_cast<std::uint32_t>(fileSystem.f_type))) return FolderKind::kKernel;
   return FolderKind::kOrdinary;
 }
 
@@ -191,8 +189,8 @@ OutputPlace FindOutputPlace(const std::string& path) {
       // Another user's link could lead anywhere the caller may write, for
       // that user's ends.
       if (info.st_uid != ::geteuid() && info.st_uid != 0)
-        RaiseCannotCreate(path, "symbolic link " + Joined(place.folderPath, name) +
-                                    " belongs to another user");
+        RaiseCannotCreate(
+            path, "symbolic link " + Joined(place.folderPath, name) + " belongs to another user");
       if (++links > kMaxLinks) RaiseCannotCreate(path, SystemReason(ELOOP));
       const std::string target = ReadLink(found.Get(), path);
       PrependComponents(target, rest);

@@ -5,8 +5,7 @@
 namespace vorn {
 
 void CheckPrinterIndex(const PrinterList& list, int index) {
-  if (index < 0 || index >= list.Count())
-    RaisePrinterError("Printer index out of range");
+  if (index < 0 || index >= list.Count()) RaisePrinterError("Printer index out of range");
 }
 
 }  // namespace vorn

@@ -26,8 +26,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/job/document_format.h"
 #include "engine/base/interruption.h"
+#include "engine/job/document_format.h"
 #include "engine/job/job_converter.h"
 
 namespace vorn {
@@ -68,8 +68,8 @@ class Spooler {
 
   // WritePrinter: passes the bytes on unchanged.
   void Write(const char* data, std::int32_t count) {
-    if (count > 0 && static_cast<std::size_t>(count) <=
-                          static_cast<std::size_t>(bufferEnd_ - bufferNext_)) {
+    if (count > 0 &&
+        static_cast<std::size_t>(count) <= static_cast<std::size_t>(bufferEnd_ - bufferNext_)) {
       std::memcpy(bufferNext_, data, static_cast<std::size_t>(count));
       bufferNext_ += count;
       return;
@@ -100,9 +100,7 @@ class Spooler {
     bufferEnd_ = end;
   }
   char* BufferBegin() const { return bufferBegin_; }
-  std::size_t BufferedBytes() const {
-    return static_cast<std::size_t>(bufferNext_ - bufferBegin_);
-  }
+  std::size_t BufferedBytes() const { return static_cast<std::size_t>(bufferNext_ - bufferBegin_); }
   void DiscardBuffered() { bufferNext_ = bufferBegin_; }
 
  private:

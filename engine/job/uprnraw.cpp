@@ -32,17 +32,14 @@ class InterruptionRelease {
 
 void detail::RaiseNoJob() { RaiseException("no print job @ WriteData"); }
 
-void StartJob(Spooler& spooler, const std::string& printerName,
-              const std::string& documentName) {
-  if (printerHandle != nullptr)
-    RaiseException("StartJob already called @ StartJob");
+void StartJob(Spooler& spooler, const std::string& printerName, const std::string& documentName) {
+  if (printerHandle != nullptr) RaiseException("StartJob already called @ StartJob");
   // The spooler may have created a file or a job by the time a signal
   // comes, so the signal waits for the clean-up from here on.
   HoldInterruption();
   InterruptionRelease release;
   if (!spooler.OpenPrinter(printerName))
-    RaiseException("OpenPrinter()=False @ StartJob with PrinterName:'" +
-                   printerName + "'");
+    RaiseException("OpenPrinter()=False @ StartJob with PrinterName:'" + printerName + "'");
   // A document the spooler refuses must not pass as a started job: the
   // printer is released and the unit stays Idle.
   try {

@@ -22,8 +22,7 @@ inline thread_local Spooler* printerHandle = nullptr;
 }  // namespace detail
 
 // Opens printerName on spooler and starts a raw document with its one page.
-void StartJob(Spooler& spooler, const std::string& printerName,
-              const std::string& documentName);
+void StartJob(Spooler& spooler, const std::string& printerName, const std::string& documentName);
 
 // The open job's spooler; raises "no print job" without a job. A loop that
 // writes single bytes may store them straight into its buffer
@@ -35,9 +34,7 @@ inline Spooler& JobSpooler() {
 }
 
 // Sends count bytes to the open job, unchanged: one spooler write.
-inline void WriteData(const char* data, std::int32_t count) {
-  JobSpooler().Write(data, count);
-}
+inline void WriteData(const char* data, std::int32_t count) { JobSpooler().Write(data, count); }
 
 void EndPage();
 void EndJob();

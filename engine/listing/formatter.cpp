@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
-#include "engine/listing/bar_macro.h"
-#include "engine/text/encoded_file_reader.h"
 #include "engine/job/file_spooler.h"
+#include "engine/job/uprnraw.h"
+#include "engine/listing/bar_macro.h"
 #include "engine/listing/listing_header.h"
 #include "engine/listing/text_run.h"
 #include "engine/listing/transparent_data.h"
-#include "engine/job/uprnraw.h"
+#include "engine/text/encoded_file_reader.h"
 
 namespace vorn {
 namespace {
@@ -244,9 +244,8 @@ class ListingState {
 #ifdef __SSE2__
   // Compiled for AVX2, with the copy inlined (flatten: a function compiled
   // for AVX2 cannot be forced into the template that calls it).
-  [[gnu::target("avx2"), gnu::flatten]] int SendAheadAvx2(FileReader& reader,
-                                                         std::int32_t& column,
-                                                         std::int64_t& sourceColumn) {
+  [[gnu::target("avx2"), gnu::flatten]] int SendAheadAvx2(FileReader& reader, std::int32_t& column,
+                                                          std::int64_t& sourceColumn) {
     return SendAheadWith<Avx2TextRun>(reader, column, sourceColumn);
   }
 #endif
@@ -333,8 +332,9 @@ class ListingState {
         continue;
       }
       // A line end (LF, or CR LF) followed by a byte of a line on this page.
-      const std::size_t lineEnd =
-          *in == '\n' ? 1 : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2 : 0;
+      const std::size_t lineEnd = *in == '\n'                                      ? 1
+                                  : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2
+                                                                                   : 0;
       if (lineEnd == 0 || static_cast<std::size_t>(inEnd - in) <= lineEnd ||
           KindOf<kKinds>(static_cast<unsigned char>(in[lineEnd])) == kEnd ||
           pageLine >= linesPerPage)
@@ -359,7 +359,8 @@ class ListingState {
   // after the indent when the piece filled the row.
   std::int32_t SendColumnPiece(std::string_view piece, std::int32_t column) {
     DirectPrint(piece);
-    if (++column == layout_.Columns) [[unlikely]] return Wrap();
+    if (++column == layout_.Columns) [[unlikely]]
+      return Wrap();
     return column;
   }
 
@@ -435,7 +436,7 @@ class ListingState {
   const ListingOptions& options_;
   const PageLayout& layout_;
   HeaderLine header_;
-  std::string pageHeader_;  // header text of the current page, with CR LF
+  std::string pageHeader_;                      // header text of the current page, with CR LF
   std::size_t labelDigit_ = std::string::npos;  // the page number's last digit in it
   // Counted in 64 bits: a file of more than 2^31 lines keeps its numbers.
   std::int64_t pageNumber_ = 0;
@@ -504,8 +505,8 @@ ListingReport PrintListing(const std::string& path, ListingOptions& options, Pag
     if (options.PrintBars) ShadeIt(options, layout);
     reader = platform.files.Open(path);
     if (encoding) {
-      auto text = std::make_unique<EncodedFileReader>(std::move(reader), *encoding,
-                                                      report.symbolSet);
+      auto text =
+          std::make_unique<EncodedFileReader>(std::move(reader), *encoding, report.symbolSet);
       EncodedFileReader& codes = *text;
       reader = std::move(text);
       SendText<kCodeKinds>(codes, options, layout, std::move(header));
@@ -529,8 +530,8 @@ ListingReport PrintListing(const std::string& path, ListingOptions& options, Pag
 
 }  // namespace
 
-ListingReport VornListProcess(const std::string& path, ListingOptions& options,
-                              PageLayout& layout, const ListingPlatform& platform,
+ListingReport VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
+                              const ListingPlatform& platform,
                               const ListingDestination& destination) {
   DeriveLayout(options, layout);
   if (destination.outputFile) {

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/listing/clock.h"
 #include "engine/job/document_format.h"
-#include "engine/text/file_reader.h"
 #include "engine/job/job_converter.h"
-#include "engine/listing/listing_options.h"
 #include "engine/job/printer_list.h"
 #include "engine/job/spooler.h"
+#include "engine/listing/clock.h"
+#include "engine/listing/listing_options.h"
+#include "engine/text/file_reader.h"
 
 namespace vorn {
 
@@ -49,7 +49,7 @@ struct ListingReport {
 // starts. On failure the file is closed and the job abandoned before the
 // exception passes on unchanged.
 ListingReport VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
-                     const ListingPlatform& platform,
-                     const ListingDestination& destination = {});
+                              const ListingPlatform& platform,
+                              const ListingDestination& destination = {});
 
 }  // namespace vorn

@@ -28,8 +28,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // Inserts text in front of the byte at 1-based position; a position below 1
 // counts as 1 and one past the end appends.
 void InsertAt(std::string& line, const std::string& text, std::int64_t position) {
-  std::int64_t index = std::clamp<std::int64_t>(position - 1, 0,
-                                                static_cast<std::int64_t>(line.size()));
+  std::int64_t index =
+      std::clamp<std::int64_t>(position - 1, 0, static_cast<std::int64_t>(line.size()));
   line.insert(static_cast<std::size_t>(index), text);
 }
 
@@ -42,8 +42,8 @@ bool IsControlByte(char c) {
 
 // The line with each control byte in the ranges (in order, apart) sent as
 // transparent data; the rest copied in runs.
-std::string WithTransparentControls(const std::string& line,
-                                    std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+std::string WithTransparentControls(
+    const std::string& line, std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
   std::string sent;
   sent.reserve(line.size() + 2 * sizeof(TransparentByte));
   auto copied = line.begin();
@@ -88,8 +88,7 @@ std::string ShortenPath(const std::string& path) {
   return head + kEllipsis + tail;
 }
 
-std::string FormatListingDate(ListingVariant variant, const std::tm& when,
-                              const DateNames& names) {
+std::string FormatListingDate(ListingVariant variant, const std::tm& when, const DateNames& names) {
   int hour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   const char* marker = when.tm_hour < 12 ? "AM" : "PM";
   const DatePattern& pattern = ConventionsOf(variant).date;
@@ -101,8 +100,8 @@ std::string FormatListingDate(ListingVariant variant, const std::tm& when,
          clock;
 }
 
-HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
-                             std::int32_t columns, bool landscape) {
+HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date, std::int32_t columns,
+                             bool landscape) {
   const auto dateLength = static_cast<std::int64_t>(date.size());
   std::int64_t position = std::max<std::int64_t>(columns / 2 - dateLength / 2, 1);
   std::string shown = ShortenPath(path);
@@ -144,9 +143,9 @@ std::string ComposePageHeader(const HeaderLine& header, std::int64_t pageNumber,
   // The label stands after the date, the date after the path. The date's
   // names come from the locale and, mapped to a symbol set, may hold control
   // codes too.
-  return WithTransparentControls(
-      pageHeader, {{header.pathBegin, header.pathEnd},
-                   {header.dateBegin, static_cast<std::size_t>(header.dateEnd)}});
+  return WithTransparentControls(pageHeader,
+                                 {{header.pathBegin, header.pathEnd},
+                                  {header.dateBegin, static_cast<std::size_t>(header.dateEnd)}});
 }
 
 std::size_t FormatLinePrefix(std::int64_t lineNumber, char (&out)[kLinePrefixCapacity]) {

@@ -17,8 +17,7 @@ std::string ShortenPath(const std::string& path);
 
 // The date and time in the variant's pattern, with the weekday and month
 // names given.
-std::string FormatListingDate(ListingVariant variant, const std::tm& when,
-                              const DateNames& names);
+std::string FormatListingDate(ListingVariant variant, const std::tm& when, const DateNames& names);
 
 // The header text of one listing, composed once; each page inserts its label.
 struct HeaderLine {
@@ -38,8 +37,8 @@ struct HeaderLine {
 // date after one blank, the date ending at Columns - 11 at the latest
 // (Columns - 12 in landscape); a path too long for that is shown as "..." and
 // as many of its last bytes as fit.
-HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date,
-                             std::int32_t columns, bool landscape);
+HeaderLine ComposeHeaderLine(const std::string& path, const std::string& date, std::int32_t columns,
+                             bool landscape);
 
 // The header of page pageNumber as it is sent: the label "Page N" ends in
 // the last column (portrait) or the one before it (landscape), and each

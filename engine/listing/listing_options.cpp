@@ -39,10 +39,8 @@ void Send(const std::string& bytes) {
 const char* WindowFontCommand(const ListingOptions& o) {
   if (o.LinePrinterFont) {
     if (o.IbmSymbolSet)
-      return o.Compressed ? "\x1b(10U\x1b(s0p16.67h8.5v0s0b0T"
-                          : "\x1b(10U\x1b(s0p10h8.5v0s0b0T";
-    return o.Compressed ? "\x1b(8U\x1b(s0p16.67h8.5v0s0b0T"
-                        : "\x1b(8U\x1b(s0p10h8.5v0s0b0T";
+      return o.Compressed ? "\x1b(10U\x1b(s0p16.67h8.5v0s0b0T" : "\x1b(10U\x1b(s0p10h8.5v0s0b0T";
+    return o.Compressed ? "\x1b(8U\x1b(s0p16.67h8.5v0s0b0T" : "\x1b(8U\x1b(s0p10h8.5v0s0b0T";
   }
   if (o.IbmSymbolSet) return o.Compressed ? "\x1b(10U\x1b(s0p16.67H" : "\x1b(10U";
   return o.Compressed ? "\x1b(8U\x1b(s0p16.67H" : "\x1b(8U";
@@ -76,7 +74,9 @@ void DeriveLayout(ListingOptions& options, PageLayout& layout) {
 }
 
 void SendPreamble(const ListingOptions& options, const PageLayout& layout) {
-  Send("\x1b" "E");
+  Send(
+      "\x1b"
+      "E");
   if (options.Landscape) Send("\x1b&l1O");
   Send("\x1b&l" + std::to_string(options.LinesPerInch) + "D");
   // The text length of the listing's page: the printer's default is the page

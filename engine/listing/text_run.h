@@ -23,10 +23,9 @@ namespace vorn {
 
 // The bytes below 32 that end a run of text, one bit each. Every other byte
 // below 32 (NUL, backspace, ...) is text and goes out as it is.
-inline constexpr std::uint32_t kTextRunEnders = 1u << '\t' | 1u << '\n' | 1u << '\f' |
-                                                1u << '\r' | 1u << 14 /* SO */ |
-                                                1u << 15 /* SI */ | 1u << 26 /* Ctrl-Z */ |
-                                                1u << 27 /* ESC */;
+inline constexpr std::uint32_t kTextRunEnders = 1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r' |
+                                                1u << 14 /* SO */ | 1u << 15 /* SI */ |
+                                                1u << 26 /* Ctrl-Z */ | 1u << 27 /* ESC */;
 
 // Whether a byte below 32 ends a run of text.
 constexpr bool ControlEndsTextRun(unsigned char control) {
@@ -65,8 +64,8 @@ struct ScalarTextRun {
 // since some (NUL, backspace) are text as well. The last bytes of the input,
 // too few for a block, one at a time.
 struct Sse2TextRun {
-  static std::size_t CopyFrom(const char* in, std::size_t available, char* out,
-                              std::size_t limit, std::size_t i) {
+  static std::size_t CopyFrom(const char* in, std::size_t available, char* out, std::size_t limit,
+                              std::size_t i) {
     const __m128i highestControl = _mm_set1_epi8(31);
     // i < blocksEnd: i < limit, and a whole block from i on is input.
     const std::size_t blocksEnd = available < 16 ? 0 : std::min(limit, available - 15);
@@ -96,8 +95,8 @@ struct Sse2TextRun {
 // turns. The last bytes of the input go the SSE2 way. Runs only where the
 // processor has AVX2, inside code compiled for it.
 struct Avx2TextRun {
-  [[gnu::target("avx2")]] static std::size_t Copy(const char* in, std::size_t available,
-                                                  char* out, std::size_t limit) {
+  [[gnu::target("avx2")]] static std::size_t Copy(const char* in, std::size_t available, char* out,
+                                                  std::size_t limit) {
     const __m256i highestControl = _mm256_set1_epi8(31);
     std::size_t i = 0;
     const std::size_t blocksEnd = available < 64 ? 0 : std::min(limit, available - 63);

@@ -17,8 +17,7 @@ class CharacterDecoder {
   // the end cuts apart is completed by the next call. With out.Room() at
   // least 2 * (end - begin) + kRoomToSpare, everything decoded is written;
   // a decoder that cannot promise that keeps the rest for Drain.
-  virtual void Decode(const unsigned char* begin, const unsigned char* end,
-                      CodeWriter& out) = 0;
+  virtual void Decode(const unsigned char* begin, const unsigned char* end, CodeWriter& out) = 0;
 
   // Writes what is kept as far as out has room. Once the input has ended, a
   // character left incomplete prints as "?". True when nothing waits to be

@@ -18,19 +18,17 @@ bool IsControl(char32_t c) { return c < 0x20 || c == kDelete; }
 
 bool IsCombiningMark(char32_t c) {
   const auto marks = CombiningMarks();
-  const auto found = std::upper_bound(marks.begin(), marks.end(), c,
-                                      [](char32_t value, const CodeRange& range) {
-                                        return value < range.first;
-                                      });
+  const auto found =
+      std::upper_bound(marks.begin(), marks.end(), c,
+                       [](char32_t value, const CodeRange& range) { return value < range.first; });
   return found != marks.begin() && c <= (found - 1)->last;
 }
 
 std::optional<char32_t> CanonicalBaseOf(char32_t c) {
   const auto bases = CanonicalBases();
-  const auto found = std::lower_bound(bases.begin(), bases.end(), c,
-                                      [](const CanonicalBase& entry, char32_t value) {
-                                        return entry.character < value;
-                                      });
+  const auto found = std::lower_bound(
+      bases.begin(), bases.end(), c,
+      [](const CanonicalBase& entry, char32_t value) { return entry.character < value; });
   if (found == bases.end() || found->character != c) return std::nullopt;
   return found->base;
 }
@@ -109,8 +107,7 @@ std::optional<char32_t> ComposeCanonical(char32_t c, char32_t mark) {
                                       [&](const CanonicalComposition& entry, std::uint64_t value) {
                                         return key(entry.first, entry.second) < value;
                                       });
-  if (found == pairs.end() || key(found->first, found->second) != key(c, mark))
-    return std::nullopt;
+  if (found == pairs.end() || key(found->first, found->second) != key(c, mark)) return std::nullopt;
   return found->composed;
 }
 

@@ -32,7 +32,8 @@ class CharacterMap {
   static const CharacterMap& Of(SymbolSet set);
 
   CharacterEntry Entry(char32_t c) const {
-    if (c <= 0xFFFF) [[likely]] return pages_[pageOf_[c >> 8]].entries[c & 0xFF];
+    if (c <= 0xFFFF) [[likely]]
+      return pages_[pageOf_[c >> 8]].entries[c & 0xFF];
     return SupplementaryEntry(c);
   }
 

@@ -30,8 +30,7 @@ class EncodedFileReader final : public FileReader {
  public:
   // Raises Exception "Unknown text encoding ..." when iconv cannot convert
   // from a System encoding.
-  EncodedFileReader(std::unique_ptr<FileReader> bytes, const TextEncoding& encoding,
-                    SymbolSet set);
+  EncodedFileReader(std::unique_ptr<FileReader> bytes, const TextEncoding& encoding, SymbolSet set);
 
   void Close() noexcept override { bytes_->Close(); }
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/base/vorn_error.h"
 #include "engine/text/background_reader.h"
 #include "engine/text/file_reader.h"
-#include "engine/base/vorn_error.h"
 
 namespace vorn {
 namespace {

@@ -104,8 +104,9 @@ std::optional<unsigned char> UnicodeToSymbolSet(SymbolSet set, char32_t c) {
   static const ReverseTable roman8 = MakeReverse(kRoman8);
   if (c == 0 || c > 0xFFFF) return std::nullopt;
   const ReverseTable& reverse = set == SymbolSet::Pc8 ? pc8 : roman8;
-  const auto found = std::lower_bound(reverse.begin(), reverse.end(),
-                                      std::pair{static_cast<char16_t>(c), static_cast<unsigned char>(0)});
+  const auto found =
+      std::lower_bound(reverse.begin(), reverse.end(),
+                       std::pair{static_cast<char16_t>(c), static_cast<unsigned char>(0)});
   if (found == reverse.end() || found->first != c) return std::nullopt;
   return found->second;
 }

@@ -6,9 +6,9 @@
 
 #include <clocale>
 
-#include "engine/text/utf8.h"
 #include "engine/base/ascii_case.h"
 #include "engine/base/vorn_error.h"
+#include "engine/text/utf8.h"
 
 namespace vorn {
 namespace {
@@ -93,8 +93,8 @@ TextEncoding DateNamesEncoding() {
 
 std::string UnprintableCharactersLine(std::uint64_t count, SymbolSet set) {
   return std::to_string(count) + (count == 1 ? " character" : " characters") +
-         " could not be printed in the " +
-         (set == SymbolSet::Pc8 ? "PC-8" : "Roman-8") + " symbol set";
+         " could not be printed in the " + (set == SymbolSet::Pc8 ? "PC-8" : "Roman-8") +
+         " symbol set";
 }
 
 }  // namespace vorn

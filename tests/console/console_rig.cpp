@@ -36,7 +36,7 @@ ConsoleResult ConsoleRig::Run(const console::Parameters& parameters, const std::
 }
 
 std::string ConsoleRig::ExpectedListing(const std::string& path,
-                                       const ListingOptions& options) const {
+                                        const ListingOptions& options) const {
   return reference::ExpectedJob(ReadWholeFile(path), options, path, reference::MomentOf(clock));
 }
 

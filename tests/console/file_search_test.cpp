@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{{}, "  \"quoted\" Name  \n", "  \"quoted\" Name  ", true},
         FileNameCase{{}, "dos line\r\n", "dos line", true},
         FileNameCase{{}, "no line end", "no line end", true},
-        FileNameCase{{}, "first\nsecond\n", "first", true},
-        FileNameCase{{}, "\n", "", true},
+        FileNameCase{{}, "first\nsecond\n", "first", true}, FileNameCase{{}, "\n", "", true},
         FileNameCase{{}, "", "", true},  // end of input
         FileNameCase{{}, std::string("name.txt\0more\n", 14), "name.txt", true},
         FileNameCase{{}, std::string("\0\0\0", 3), "", true},
@@ -91,7 +90,6 @@ TEST(ChooseFileNamePrompt, IsShownBeforeInputIsRead) {
   EXPECT_EQ(ChooseFileName({}, out, in), "");
   EXPECT_EQ(terminal.keyboard.shownWhenWaiting, "Enter filename: ");
 }
-
 
 using vorn::testing::ScratchDir;
 
@@ -150,34 +148,32 @@ TEST_P(LocateFileTest, FindsTheFirstRegularFileInSearchOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, LocateFileTest,
-    ::testing::Values(
-        Lookup{"in-program", "program/in-program"},
-        Lookup{"everywhere", "program/everywhere"},  // program's directory first
-        Lookup{"in-cwd", "cwd/in-cwd"},
-        Lookup{"My File.txt", "cwd/My File.txt"},
-        Lookup{"in-path", "path1/in-path"},  // PATH in its order
-        Lookup{"in-second-path", "path2/in-second-path"},
-        Lookup{"in-relative-path", "cwd/rel/in-relative-path"},
-        Lookup{"dir-first", "path2/dir-first"},    // a directory is passed over
-        Lookup{"fifo-first", "path2/fifo-first"},  // so is a FIFO
-        Lookup{"link", "cwd/link"},                // a symbolic link kept as named
-        Lookup{"sub/nested", "cwd/sub/nested"},
-        Lookup{"./sub/../in-cwd", "cwd/in-cwd"},   // normalised
-        Lookup{"sub//nested", "cwd/sub/nested"},
-        Lookup{"../cwd/in-cwd", "cwd/in-cwd"},
-        Lookup{"sub/nested-in-path", ""},          // a path is not searched for
-        Lookup{"./in-program", ""},
-        Lookup{"IN-CWD", ""},                      // names are case-sensitive
-        Lookup{"missing", ""}, Lookup{"", ""}, Lookup{"sub", ""},
-        Lookup{"lnk/../b.txt", "cwd/lnk/../b.txt"},  // ".." after a link stays
-        Lookup{"lnk/./../b.txt", "cwd/lnk/../b.txt"},
-        Lookup{"sub/../lnk/../b.txt", "cwd/lnk/../b.txt"},
-        Lookup{"lnk/../../cwd/in-cwd", "cwd/lnk/../../cwd/in-cwd"},  // so does the next
-        Lookup{"lnk/sub/../b.txt", "cwd/lnk/b.txt"},  // a directory below a link
-        Lookup{"missing/../in-cwd", ""},  // the system finds no "missing"
-        Lookup{"in-cwd/../in-cwd", ""},   // nor a directory in a file
-        Lookup{"in-cwd/", ""}, Lookup{"in-cwd/.", ""}, Lookup{"link/", ""},
-        Lookup{"sub/nested//", ""}, Lookup{"sub/..", ""}));
+    ::testing::Values(Lookup{"in-program", "program/in-program"},
+                      Lookup{"everywhere", "program/everywhere"},  // program's directory first
+                      Lookup{"in-cwd", "cwd/in-cwd"}, Lookup{"My File.txt", "cwd/My File.txt"},
+                      Lookup{"in-path", "path1/in-path"},  // PATH in its order
+                      Lookup{"in-second-path", "path2/in-second-path"},
+                      Lookup{"in-relative-path", "cwd/rel/in-relative-path"},
+                      Lookup{"dir-first", "path2/dir-first"},    // a directory is passed over
+                      Lookup{"fifo-first", "path2/fifo-first"},  // so is a FIFO
+                      Lookup{"link", "cwd/link"},                // a symbolic link kept as named
+                      Lookup{"sub/nested", "cwd/sub/nested"},
+                      Lookup{"./sub/../in-cwd", "cwd/in-cwd"},  // normalised
+                      Lookup{"sub//nested", "cwd/sub/nested"},
+                      Lookup{"../cwd/in-cwd", "cwd/in-cwd"},
+                      Lookup{"sub/nested-in-path", ""},  // a path is not searched for
+                      Lookup{"./in-program", ""}, Lookup{"IN-CWD", ""},  // names are case-sensitive
+                      Lookup{"missing", ""}, Lookup{"", ""}, Lookup{"sub", ""},
+                      Lookup{"lnk/../b.txt", "cwd/lnk/../b.txt"},  // ".." after a link stays
+                      Lookup{"lnk/./../b.txt", "cwd/lnk/../b.txt"},
+                      Lookup{"sub/../lnk/../b.txt", "cwd/lnk/../b.txt"},
+                      Lookup{"lnk/../../cwd/in-cwd",
+                             "cwd/lnk/../../cwd/in-cwd"},           // so does the next
+                      Lookup{"lnk/sub/../b.txt", "cwd/lnk/b.txt"},  // a directory below a link
+                      Lookup{"missing/../in-cwd", ""},              // the system finds no "missing"
+                      Lookup{"in-cwd/../in-cwd", ""},               // nor a directory in a file
+                      Lookup{"in-cwd/", ""}, Lookup{"in-cwd/.", ""}, Lookup{"link/", ""},
+                      Lookup{"sub/nested//", ""}, Lookup{"sub/..", ""}));
 
 TEST_F(LocateFileTest, TakesAnAbsoluteNameAsItIs) {
   EXPECT_EQ(LocateFile(dir / "path2//sub/./nested-in-path", places),

@@ -48,21 +48,21 @@ TEST_P(ChoosePrinterTest, ChoosesByIndexThenByNameElseKeepsTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ChoosePrinterTest,
-    ::testing::Values(
-        Choice{{}, std::nullopt}, Choice{{"/p:1"}, 1}, Choice{{"-p:1"}, 1}, Choice{{"/P:1"}, 1},
-        Choice{{"xp:1"}, 1},                                // the first character is not looked at
-        Choice{{"/p:0x2"}, 2}, Choice{{"/p:$1"}, 1}, Choice{{"/p: 1"}, 1},
-        Choice{{"/p:7"}, 2},                                // no printer 7: a name holds "7"
-        Choice{{"/p:9"}, std::nullopt},                     // neither index nor name
-        Choice{{"/p:-1"}, std::nullopt},
-        Choice{{"/p:LASER"}, 1}, Choice{{"/p:raw"}, 0},     // the first name that holds it
-        Choice{{"/p:"}, std::nullopt},                      // empty: in no name
-        Choice{{"/p:x", "/p:0"}, 0},                        // the scan goes on
-        Choice{{"/p:2", "/p:0"}, 2},                        // the first that selects wins
-        Choice{{"/pr:1"}, std::nullopt},                    // value ":1" from the fourth character
-        Choice{{"/p1:"}, std::nullopt}, Choice{{"/p"}, std::nullopt},
-        Choice{{"/f:1", "/p:zeta", "/land"}, 3}, Choice{{"/px:office"}, std::nullopt},
-        Choice{{"/p:_laser"}, 1}, Choice{{"/p:room7_raw"}, 2}));
+    ::testing::Values(Choice{{}, std::nullopt}, Choice{{"/p:1"}, 1}, Choice{{"-p:1"}, 1},
+                      Choice{{"/P:1"}, 1},
+                      Choice{{"xp:1"}, 1},  // the first character is not looked at
+                      Choice{{"/p:0x2"}, 2}, Choice{{"/p:$1"}, 1}, Choice{{"/p: 1"}, 1},
+                      Choice{{"/p:7"}, 2},             // no printer 7: a name holds "7"
+                      Choice{{"/p:9"}, std::nullopt},  // neither index nor name
+                      Choice{{"/p:-1"}, std::nullopt}, Choice{{"/p:LASER"}, 1},
+                      Choice{{"/p:raw"}, 0},            // the first name that holds it
+                      Choice{{"/p:"}, std::nullopt},    // empty: in no name
+                      Choice{{"/p:x", "/p:0"}, 0},      // the scan goes on
+                      Choice{{"/p:2", "/p:0"}, 2},      // the first that selects wins
+                      Choice{{"/pr:1"}, std::nullopt},  // value ":1" from the fourth character
+                      Choice{{"/p1:"}, std::nullopt}, Choice{{"/p"}, std::nullopt},
+                      Choice{{"/f:1", "/p:zeta", "/land"}, 3}, Choice{{"/px:office"}, std::nullopt},
+                      Choice{{"/p:_laser"}, 1}, Choice{{"/p:room7_raw"}, 2}));
 
 // The last index is a number; the count, one past it, is only text.
 TEST(ChoosePrinterAtTheEndOfTheList, TakesTheCountAsPartOfAName) {
@@ -90,7 +90,6 @@ TEST(ChoosePrinterNoDefault, StaysUnchosenWhenNothingSelects) {
   EXPECT_EQ(chosen->name, "Alpha_Raw");
 }
 
-
 struct Reading {
   std::string text;
   std::optional<std::int32_t> value;
@@ -108,13 +107,12 @@ TEST_P(ReadInt32Test, ReadsTheWholeTextOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Spellings, ReadInt32Test,
     ::testing::Values(
-        Reading{"0", 0}, Reading{"7", 7}, Reading{"007", 7}, Reading{"   12", 12},
-        Reading{"+5", 5}, Reading{"-0", 0}, Reading{"-3", -3}, Reading{" -3", -3},
-        Reading{"$1f", 31}, Reading{"$1F", 31}, Reading{"x10", 16}, Reading{"X10", 16},
-        Reading{"0x10", 16}, Reading{"0X10", 16}, Reading{"-$1", -1}, Reading{"+x2", 2},
-        Reading{"$FFFFFFFF", -1}, Reading{"$80000000", INT32_MIN},
-        Reading{"2147483647", INT32_MAX}, Reading{"-2147483648", INT32_MIN},
-        Reading{"00000000000000000001", 1},
+        Reading{"0", 0}, Reading{"7", 7}, Reading{"007", 7}, Reading{"   12", 12}, Reading{"+5", 5},
+        Reading{"-0", 0}, Reading{"-3", -3}, Reading{" -3", -3}, Reading{"$1f", 31},
+        Reading{"$1F", 31}, Reading{"x10", 16}, Reading{"X10", 16}, Reading{"0x10", 16},
+        Reading{"0X10", 16}, Reading{"-$1", -1}, Reading{"+x2", 2}, Reading{"$FFFFFFFF", -1},
+        Reading{"$80000000", INT32_MIN}, Reading{"2147483647", INT32_MAX},
+        Reading{"-2147483648", INT32_MIN}, Reading{"00000000000000000001", 1},
         // Not a number: the value is tried as part of a printer name instead.
         Reading{"", std::nullopt}, Reading{" ", std::nullopt}, Reading{"-", std::nullopt},
         Reading{"$", std::nullopt}, Reading{"x", std::nullopt}, Reading{"0x", std::nullopt},

@@ -22,8 +22,7 @@ using vorn::testing::ReadWholeFile;
 
 // "{dir}" in an expected text stands for the scratch directory.
 std::string Expand(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-    text.replace(at, 5, dir);
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
   return text;
 }
 
@@ -72,47 +71,81 @@ const std::string kOnAlpha = "Printing on Alpha_Raw, printer number 0\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Sequences, RunTest,
     ::testing::Values(
-        RunCase{{}, "", kOnAlpha + "Enter filename: filename: \r\nCannot locate . Sorry.\r\n", 0,
+        RunCase{{},
+                "",
+                kOnAlpha + "Enter filename: filename: \r\nCannot locate . Sorry.\r\n",
+                0,
                 false},
-        RunCase{{}, "My File.txt\n",
-                kOnAlpha + "Enter filename: filename: My File.txt\r\nFound: {dir}/cwd/My File.txt\r\n",
-                0, true},
-        RunCase{{"/f:hello.txt"}, "",
-                kOnAlpha + "filename: hello.txt\r\nFound: {dir}/cwd/hello.txt\r\n", 0, true},
-        RunCase{{"/f:My File.txt", "/f:hello.txt"}, "",
-                kOnAlpha + "filename: My File.txt\r\nFound: {dir}/cwd/My File.txt\r\n", 0, true},
-        RunCase{{"/f:HELLO.TXT"}, "", kOnAlpha + "filename: HELLO.TXT\r\nCannot locate HELLO.TXT. Sorry.\r\n",
-                0, false},
-        RunCase{{"/f:"}, "hello.txt\n", kOnAlpha + "filename: \r\nCannot locate . Sorry.\r\n", 0,
+        RunCase{
+            {},
+            "My File.txt\n",
+            kOnAlpha + "Enter filename: filename: My File.txt\r\nFound: {dir}/cwd/My File.txt\r\n",
+            0,
+            true},
+        RunCase{{"/f:hello.txt"},
+                "",
+                kOnAlpha + "filename: hello.txt\r\nFound: {dir}/cwd/hello.txt\r\n",
+                0,
+                true},
+        RunCase{{"/f:My File.txt", "/f:hello.txt"},
+                "",
+                kOnAlpha + "filename: My File.txt\r\nFound: {dir}/cwd/My File.txt\r\n",
+                0,
+                true},
+        RunCase{{"/f:HELLO.TXT"},
+                "",
+                kOnAlpha + "filename: HELLO.TXT\r\nCannot locate HELLO.TXT. Sorry.\r\n",
+                0,
                 false},
-        RunCase{{"/listprinters", "/help", "/f:hello.txt"}, "",
+        RunCase{{"/f:"},
+                "hello.txt\n",
+                kOnAlpha + "filename: \r\nCannot locate . Sorry.\r\n",
+                0,
+                false},
+        RunCase{{"/listprinters", "/help", "/f:hello.txt"},
+                "",
                 "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n"
                 "\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n",
-                0, false},
-        RunCase{{"-LISTPRINTERS"}, "",
+                0,
+                false},
+        RunCase{{"-LISTPRINTERS"},
+                "",
                 "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n"
                 "\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n",
-                0, false},
+                0,
+                false},
         RunCase{{"/help", "/f:hello.txt"}, "", kUsageText, 0, false},
         RunCase{{"/H"}, "", kUsageText, 0, false}, RunCase{{"-h"}, "", kUsageText, 0, false},
         RunCase{{"/-h"}, "", kUsageText, 0, false}, RunCase{{"--HELP"}, "", kUsageText, 0, false},
         RunCase{{"-Help"}, "", kUsageText, 0, false},
-        RunCase{{"/p:LASER", "/f:missing"}, "",
+        RunCase{{"/p:LASER", "/f:missing"},
+                "",
                 "Printing on Office_Laser, printer number 1\r\nfilename: missing\r\n"
                 "Cannot locate missing. Sorry.\r\n",
-                0, false},
-        RunCase{{"/p:7", "/p:", "/f:missing"}, "",
-                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0, false},
-        RunCase{{"/p:4", "/f:missing"}, "",  // as many as there are printers: no index
-                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0, false},
-        RunCase{{"/p:3", "/f:missing"}, "",
+                0,
+                false},
+        RunCase{{"/p:7", "/p:", "/f:missing"},
+                "",
+                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n",
+                0,
+                false},
+        RunCase{{"/p:4", "/f:missing"},
+                "",  // as many as there are printers: no index
+                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n",
+                0,
+                false},
+        RunCase{{"/p:3", "/f:missing"},
+                "",
                 "Printing on Reject_Raw, printer number 3\r\nfilename: missing\r\n"
                 "Cannot locate missing. Sorry.\r\n",
-                0, false},
-        RunCase{{"/p:x", "/p:2", "/f:missing", "/unknown", "plain"}, "",
+                0,
+                false},
+        RunCase{{"/p:x", "/p:2", "/f:missing", "/unknown", "plain"},
+                "",
                 "Printing on Plotter_Raw, printer number 2\r\nfilename: missing\r\n"
                 "Cannot locate missing. Sorry.\r\n",
-                0, false}));
+                0,
+                false}));
 
 // Each switch and the options it must give the listing.
 struct SwitchCase {
@@ -140,20 +173,20 @@ void Defaults(ListingOptions&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, SwitchTest,
-    ::testing::Values(
-        SwitchCase{{}, Defaults}, SwitchCase{{"/land"}, [](ListingOptions& o) { o.Landscape = true; }},
-        SwitchCase{{"/LAND"}, [](ListingOptions& o) { o.Landscape = true; }},
-        SwitchCase{{"-Land"}, [](ListingOptions& o) { o.Landscape = true; }},
-        SwitchCase{{"/landscape"}, Defaults}, SwitchCase{{"--land"}, Defaults},
-        SwitchCase{{"land"}, Defaults},
-        SwitchCase{{"/FULL"}, [](ListingOptions& o) { o.Compressed = false; }},
-        SwitchCase{{"-noIBM"}, [](ListingOptions& o) { o.IbmSymbolSet = false; }},
-        SwitchCase{{"/6DPI"}, [](ListingOptions& o) { o.LinesPerInch = 6; }},
-        SwitchCase{{"/6lpi"}, Defaults},
-        SwitchCase{{"/Lines"}, [](ListingOptions& o) { o.BarHeight = 1; }},
-        SwitchCase{{"-COLOR"}, [](ListingOptions& o) { o.Color = true; }},
-        SwitchCase{{"/color", "/lines", "/6dpi", "/noibm", "/full", "/land", "/land"},
-                   testing::EverySwitchOn}));
+    ::testing::Values(SwitchCase{{}, Defaults},
+                      SwitchCase{{"/land"}, [](ListingOptions& o) { o.Landscape = true; }},
+                      SwitchCase{{"/LAND"}, [](ListingOptions& o) { o.Landscape = true; }},
+                      SwitchCase{{"-Land"}, [](ListingOptions& o) { o.Landscape = true; }},
+                      SwitchCase{{"/landscape"}, Defaults}, SwitchCase{{"--land"}, Defaults},
+                      SwitchCase{{"land"}, Defaults},
+                      SwitchCase{{"/FULL"}, [](ListingOptions& o) { o.Compressed = false; }},
+                      SwitchCase{{"-noIBM"}, [](ListingOptions& o) { o.IbmSymbolSet = false; }},
+                      SwitchCase{{"/6DPI"}, [](ListingOptions& o) { o.LinesPerInch = 6; }},
+                      SwitchCase{{"/6lpi"}, Defaults},
+                      SwitchCase{{"/Lines"}, [](ListingOptions& o) { o.BarHeight = 1; }},
+                      SwitchCase{{"-COLOR"}, [](ListingOptions& o) { o.Color = true; }},
+                      SwitchCase{{"/color", "/lines", "/6dpi", "/noibm", "/full", "/land", "/land"},
+                                 testing::EverySwitchOn}));
 
 TEST(NoDefaultPrinter, OnlyARunThatNeedsAPrinterAndChoosesNoneFails) {
   struct Case {
@@ -168,9 +201,11 @@ TEST(NoDefaultPrinter, OnlyARunThatNeedsAPrinterAndChoosesNoneFails) {
       {{"/f:hello.txt"}, report, 1},
       {{"/p:plotter", "/f:missing"}, report, 1},
       {{"/p:x", "/p:0", "/f:missing"},
-       kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n", 0},
+       kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n",
+       0},
       {{"/listprinters"},
-       "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n", 0},
+       "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n",
+       0},
       {{"/help"}, kUsageText, 0},
   };
   for (const Case& c : cases) {
@@ -235,8 +270,9 @@ TEST(ErrorReport, FollowsTheFoundLineWhenTheListingFails) {
     c.arrange(rig, path);
     vorn::testing::ConsoleResult result = rig.Run({"/f:hello.txt"});
     EXPECT_EQ(MaskAddress(result.out),
-              kBanner + kOnAlpha + Expand("filename: hello.txt\r\nFound: {dir}/cwd/hello.txt\r\n" +
-                                              c.report, rig.dir.Path()))
+              kBanner + kOnAlpha +
+                  Expand("filename: hello.txt\r\nFound: {dir}/cwd/hello.txt\r\n" + c.report,
+                         rig.dir.Path()))
         << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(rig.spooler.completedDocuments, 0) << c.name;
@@ -293,7 +329,8 @@ TEST(PrintToFile, FailsWithoutLeavingAnythingBehind) {
                                rig.dir.Path()));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(ReadWholeFile(rig.dir / "cwd/hello.txt"), "Hello\n");
-    EXPECT_EQ(Entries(rig.dir.Path()) + "| " + Entries(rig.dir / "cwd"), "cwd path program | hello.txt ");
+    EXPECT_EQ(Entries(rig.dir.Path()) + "| " + Entries(rig.dir / "cwd"),
+              "cwd path program | hello.txt ");
   }
 }
 

@@ -35,8 +35,10 @@ TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
   const std::vector<std::size_t> blank = {1, 5, 8, 11, 14, 19, 22, 27};  // 1-based
   for (std::size_t number = 1; number <= lines.size(); ++number) {
     const bool isBlank = std::find(blank.begin(), blank.end(), number) != blank.end();
-    if (isBlank) EXPECT_EQ(lines[number - 1], "\n") << "line " << number;
-    else EXPECT_EQ(lines[number - 1].find('\n'), std::string::npos) << "line " << number;
+    if (isBlank)
+      EXPECT_EQ(lines[number - 1], "\n") << "line " << number;
+    else
+      EXPECT_EQ(lines[number - 1].find('\n'), std::string::npos) << "line " << number;
   }
   EXPECT_EQ(lines[1], "syntax: VornPrint [-option, /option.. /p:printer /f:filename]");
   EXPECT_EQ(lines[23], "  eg /f:\"C:\\Profram Files\\My File.Ext\"");
@@ -71,10 +73,10 @@ TEST(WriteErrorReport, NamesTypeModuleAndPlaceAndEndsTheMessageWithAFullStop) {
   const Case cases[] = {
       {std::make_exception_ptr(noDefault),
        "Exception EPrinter in module VornPrint at " + Hex8(noDefault.Address()) +
-                      ".\r\nThere is no default printer currently selected.\r\n\r\n"},
-      {std::make_exception_ptr(withStop),
-       "Exception EInOutError in module VornPrint at " + Hex8(withStop.Address()) +
-                     ".\r\nCannot open x: Gone.\r\n\r\n"},
+           ".\r\nThere is no default printer currently selected.\r\n\r\n"},
+      {std::make_exception_ptr(withStop), "Exception EInOutError in module VornPrint at " +
+                                              Hex8(withStop.Address()) +
+                                              ".\r\nCannot open x: Gone.\r\n\r\n"},
       {std::make_exception_ptr(std::runtime_error("vector::at")),
        "Exception Exception in module VornPrint at 00000000.\r\nvector::at.\r\n\r\n"},
       {std::make_exception_ptr(std::runtime_error("Cannot open a\x1b]0;x\a\r\nb")),

@@ -112,18 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         DriverlessCase{"raw queue gets the PCL", {"/p:alpha"}, kRaw, Arrives::kPcl},
         DriverlessCase{"PCL driver gets the PCL", {"/p:office"}, kPclDriver, Arrives::kPcl},
         // The queue's paper, not the system's.
-        DriverlessCase{"driverless queue gets a PDF", {"/p:every"}, kDriverless, Arrives::kPdf,
-                       kLetter},
+        DriverlessCase{
+            "driverless queue gets a PDF", {"/p:every"}, kDriverless, Arrives::kPdf, kLetter},
         DriverlessCase{"default printer driverless", {}, kDriverless, Arrives::kPdf, kLetter},
-        DriverlessCase{"media over the queue's paper", {"/p:every", "/media:A4"}, kDriverless,
-                       Arrives::kPdf, kA4},
+        DriverlessCase{"media over the queue's paper",
+                       {"/p:every", "/media:A4"},
+                       kDriverless,
+                       Arrives::kPdf,
+                       kA4},
         // Its printer refuses the raw document: nothing arrives.
-        DriverlessCase{"pcl to the driverless queue", {"/p:every", "/pcl"}, kDriverless,
-                       Arrives::kNothing},
+        DriverlessCase{
+            "pcl to the driverless queue", {"/p:every", "/pcl"}, kDriverless, Arrives::kNothing},
         // A raw queue names no paper: the system's.
         DriverlessCase{"pdf to a raw queue", {"/p:alpha", "/pdf"}, kRaw, Arrives::kPdf, kA4},
-        DriverlessCase{"pdf on legal to a raw queue", {"-PDF", "/p:alpha", "/media:legal"}, kRaw,
-                       Arrives::kPdf, "612 x 1008 pts"},
+        DriverlessCase{"pdf on legal to a raw queue",
+                       {"-PDF", "/p:alpha", "/media:legal"},
+                       kRaw,
+                       Arrives::kPdf,
+                       "612 x 1008 pts"},
         DriverlessCase{"pcl to a raw queue", {"/p:alpha", "/pcl"}, kRaw, Arrives::kPcl}));
 
 // A queue that refuses jobs: the run ends in an error report with status 1,
@@ -139,8 +145,7 @@ TEST_F(DriverlessRun, ARefusedJobIsReportedNeverPassedOffAsPrinted) {
     const std::size_t received = server.ReceivedJobCount(c.queue.name);
     const std::size_t finished = server.FinishedJobs().size();
     server.RejectJobs(c.queue.name);
-    const ChildResult result =
-        Print({"/f:hello.txt", "/p:" + std::string(c.queue.name), c.choice});
+    const ChildResult result = Print({"/f:hello.txt", "/p:" + std::string(c.queue.name), c.choice});
     server.AcceptJobs(c.queue.name);
     EXPECT_EQ(MaskAddress(result.out),
               LinesUpToFound(c.queue) +

@@ -55,20 +55,45 @@ TEST_P(Encoding, ListsTheTextAsReadAndCountsWhatItCouldNotPrint) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Encoding,
     ::testing::Values(
-        EncodingCase{"UTF-8, all printed", {"/enc:utf-8"}, "main.c",
-                     "Grüße ─┼─ “zitiert” – ok\n", kUtf8, true, ""},
-        EncodingCase{"UTF-8, three lost", {"/ENC:UTF8"}, "Übersicht.txt", "€ 日本\n", kUtf8, true,
+        EncodingCase{"UTF-8, all printed",
+                     {"/enc:utf-8"},
+                     "main.c",
+                     "Grüße ─┼─ “zitiert” – ok\n",
+                     kUtf8,
+                     true,
+                     ""},
+        EncodingCase{"UTF-8, three lost",
+                     {"/ENC:UTF8"},
+                     "Übersicht.txt",
+                     "€ 日本\n",
+                     kUtf8,
+                     true,
                      "3 characters could not be printed in the PC-8 symbol set\r\n"},
-        EncodingCase{"UTF-8 in Roman-8, one lost", {"/noibm", "-Enc:utf-8"}, "r.txt",
-                     "Grüße ─ €\n", kUtf8, false,
+        EncodingCase{"UTF-8 in Roman-8, one lost",
+                     {"/noibm", "-Enc:utf-8"},
+                     "r.txt",
+                     "Grüße ─ €\n",
+                     kUtf8,
+                     false,
                      "1 character could not be printed in the Roman-8 symbol set\r\n"},
         EncodingCase{"auto on valid UTF-8", {"/enc:auto"}, "a.txt", "Grüße\n", kUtf8, true, ""},
         // Latin-1 with a euro sign in UTF-8: not all UTF-8, so bytes.
-        EncodingCase{"auto on invalid UTF-8", {"/enc:AUTO"}, "b.txt",
-                     "Gr\xfc\xdf" "e \xe2\x82\xac\n", std::nullopt, true, ""},
+        EncodingCase{"auto on invalid UTF-8",
+                     {"/enc:AUTO"},
+                     "b.txt",
+                     "Gr\xfc\xdf"
+                     "e \xe2\x82\xac\n",
+                     std::nullopt,
+                     true,
+                     ""},
         // A C1 control of Latin-1 prints as "?".
-        EncodingCase{"Latin-1", {"/enc:latin1"}, "l.txt", "Gr\xfc\xdf" "e caf\xe9 \x85\n",
-                     kLatin1, true,
+        EncodingCase{"Latin-1",
+                     {"/enc:latin1"},
+                     "l.txt",
+                     "Gr\xfc\xdf"
+                     "e caf\xe9 \x85\n",
+                     kLatin1,
+                     true,
                      "1 character could not be printed in the PC-8 symbol set\r\n"},
         EncodingCase{"no switch: bytes", {}, "n.txt", "Grüße €\n", std::nullopt, true, ""}));
 
@@ -88,8 +113,9 @@ TEST(EncodingSwitch, AnUnknownNameIsAnErrorShownWithControlCharactersAsQuestionM
     const ChildResult result =
         RunVornPrintProgram(VornPrintCall{{c.parameter, "/f:" + path, "/o:" + (dir / "out.pcl")}});
     EXPECT_EQ(MaskAddress(result.out),
-              kBanner + "Exception Exception in module VornPrint at ########.\r\n"
-                        "Unknown text encoding \"" +
+              kBanner +
+                  "Exception Exception in module VornPrint at ########.\r\n"
+                  "Unknown text encoding \"" +
                   c.shownName +
                   "\": use utf-8, latin1, cp1252, auto or a name that iconv --list shows.\r\n"
                   "\r\n")

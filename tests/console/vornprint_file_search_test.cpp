@@ -29,8 +29,7 @@ struct SearchCase {
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << "\"" << c.name << "\""; }
 
 std::string Expand(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-    text.replace(at, 5, dir);
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
   return text;
 }
 

@@ -50,8 +50,10 @@ TEST_F(NoDefaultServer, RefusesARunThatChoosesNoPrinter) {
 TEST_F(NoDefaultServer, PrintsOnAChosenPrinter) {
   const std::size_t before = server.ReceivedJobCount(kAlphaRaw);
   ChildResult result = Run({"/p:x", "/p:0", "/f:hello.txt"});
-  EXPECT_EQ(result.out, kBanner + "Printing on Alpha_Raw, printer number 0\r\nfilename: hello.txt\r\n"
-                                  "Found: " + hello + "\r\n");
+  EXPECT_EQ(result.out, kBanner +
+                            "Printing on Alpha_Raw, printer number 0\r\nfilename: hello.txt\r\n"
+                            "Found: " +
+                            hello + "\r\n");
   EXPECT_EQ(result.status, 0);
   ASSERT_TRUE(server.WaitForJobCount(kAlphaRaw, before + 1, 30s));
   EXPECT_EQ(server.ReceivedJobs(kAlphaRaw).back(), ExpectedListing(hello, ListingOptions{}));
@@ -59,13 +61,16 @@ TEST_F(NoDefaultServer, PrintsOnAChosenPrinter) {
 
 TEST_F(NoDefaultServer, ListsPrintersAndPrintsToAFile) {
   ChildResult listed = Run({"/listprinters"});
-  EXPECT_EQ(listed.out, kBanner + "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n"
-                                  "\t1\tOffice_Laser\r\n\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n");
+  EXPECT_EQ(listed.out, kBanner +
+                            "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n"
+                            "\t1\tOffice_Laser\r\n\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n");
   EXPECT_EQ(listed.status, 0);
 
   ChildResult toFile = Run({"/f:hello.txt", "/o:hello.pcl"});
-  EXPECT_EQ(toFile.out, kBanner + "Printing to file hello.pcl\r\nfilename: hello.txt\r\n"
-                                  "Found: " + hello + "\r\n");
+  EXPECT_EQ(toFile.out, kBanner +
+                            "Printing to file hello.pcl\r\nfilename: hello.txt\r\n"
+                            "Found: " +
+                            hello + "\r\n");
   EXPECT_EQ(toFile.status, 0);
   EXPECT_EQ(ReadWholeFile(dir / "cwd/hello.pcl"), ExpectedListing(hello, ListingOptions{}));
 }
@@ -101,7 +106,8 @@ TEST_F(NoDefaultServer, TheDefaultPrinterIsTheOneLpstatNames) {
     std::vector<std::string> environment;
     std::string queue;  // empty: no default printer
   };
-  const std::string saved = "Dest Plotter_Raw sides=two-sided-long-edge\nDest Reject_Raw copies=2\n";
+  const std::string saved =
+      "Dest Plotter_Raw sides=two-sided-long-edge\nDest Reject_Raw copies=2\n";
   const Case cases[] = {
       {saved, {"PRINTER=Plotter_Raw"}, kPlotterRaw},
       {saved, {"PRINTER=Office_Laser"}, kOfficeLaser},

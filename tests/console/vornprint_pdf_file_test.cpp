@@ -89,12 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"pdf on the system's letter", {"/o:out.pdf"}, "out.pdf", "letter", kLetter},
         FileCase{"pdf on the system's a4", {"/o:out.pdf"}, "out.pdf", "a4", kA4},
         FileCase{"suffix in capitals", {"/o:OUT.PDF"}, "OUT.PDF", "letter", kLetter},
-        FileCase{"media over the system's paper", {"/o:out.Pdf", "/media:a4"}, "out.Pdf", "letter",
-                 kA4},
-        FileCase{"media in capitals", {"-MEDIA:Legal", "/o:out.pdf"}, "out.pdf", "a4",
-                 "612 x 1008 pts"},
-        FileCase{"media by its IPP name", {"/o:out.pdf", "/media:iso_a5_148x210mm"}, "out.pdf",
-                 "letter", "419.528 x 595.276 pts"},
+        FileCase{
+            "media over the system's paper", {"/o:out.Pdf", "/media:a4"}, "out.Pdf", "letter", kA4},
+        FileCase{
+            "media in capitals", {"-MEDIA:Legal", "/o:out.pdf"}, "out.pdf", "a4", "612 x 1008 pts"},
+        FileCase{"media by its IPP name",
+                 {"/o:out.pdf", "/media:iso_a5_148x210mm"},
+                 "out.pdf",
+                 "letter",
+                 "419.528 x 595.276 pts"},
         FileCase{"other suffixes are PCL", {"/o:out.pdf.pcl"}, "out.pdf.pcl", "letter"},
         FileCase{"no suffix is PCL", {"/o:listing"}, "listing", "letter"},
         FileCase{"pcl over the suffix", {"/o:out.pdf", "/pcl"}, "out.pdf", "letter"},
@@ -107,8 +110,10 @@ TEST_F(PdfFiles, AnUnknownPaperIsReportedBeforeAnythingIsWritten) {
     SCOPED_TRACE(media);
     const ChildResult result = Print({"/o:out.pdf", "/media:" + media}, "letter");
     EXPECT_EQ(MaskAddress(result.out),
-              kBanner + "Exception Exception in module VornPrint at ########.\r\n"
-                        "Unknown paper size for /media: " + media +
+              kBanner +
+                  "Exception Exception in module VornPrint at ########.\r\n"
+                  "Unknown paper size for /media: " +
+                  media +
                   " (known: a3, a4, a5, a6, b4, b5, letter, legal, executive, note, tabloid, "
                   "11x17, halfletter, or an IPP media name such as iso_a4_210x297mm).\r\n\r\n");
     EXPECT_EQ(result.status, 1);

@@ -22,8 +22,7 @@ using namespace std::chrono_literals;
 using console::Parameters;
 
 std::string Expand(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-    text.replace(at, 5, dir);
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
   return text;
 }
 
@@ -70,8 +69,7 @@ class PrintServerRun : public ::testing::Test {
       ListingOptions options;
       options.Variant = ListingVariant::Console;
       c.options(options);
-      EXPECT_EQ(server.ReceivedJobs(c.queue).back(),
-                ExpectedListing(dir / c.printedFile, options));
+      EXPECT_EQ(server.ReceivedJobs(c.queue).back(), ExpectedListing(dir / c.printedFile, options));
     }
     for (const auto& [queue, count] : before)
       EXPECT_EQ(server.ReceivedJobCount(queue), count + (queue == c.queue ? 1 : 0)) << queue;
@@ -84,8 +82,7 @@ class PrintServerRun : public ::testing::Test {
   ScratchDir dir;
 };
 
-class DefaultServer : public PrintServerRun,
-                      public ::testing::WithParamInterface<ServerCase> {};
+class DefaultServer : public PrintServerRun, public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(DefaultServer, PrintsWhereAndWhatTheCommandLineSays) { Check(GetParam()); }
 
@@ -96,75 +93,157 @@ const std::string kHelloFound = "filename: hello.txt\r\nFound: {dir}/cwd/hello.t
 INSTANTIATE_TEST_SUITE_P(
     Runs, DefaultServer,
     ::testing::Values(
-        ServerCase{"prompt answer with blanks", {}, "My File.txt\n",
-                   kOnAlpha + "Enter filename: filename: My File.txt\r\nFound: {dir}/cwd/My File.txt\r\n",
-                   0, kAlphaRaw, "cwd/My File.txt"},
-        ServerCase{"prompt at end of input", {}, "",
-                   kOnAlpha + "Enter filename: filename: \r\nCannot locate . Sorry.\r\n", 0, ""},
-        ServerCase{"listprinters before help", {"/listprinters", "/help"}, "",
+        ServerCase{
+            "prompt answer with blanks",
+            {},
+            "My File.txt\n",
+            kOnAlpha + "Enter filename: filename: My File.txt\r\nFound: {dir}/cwd/My File.txt\r\n",
+            0,
+            kAlphaRaw,
+            "cwd/My File.txt"},
+        ServerCase{"prompt at end of input",
+                   {},
+                   "",
+                   kOnAlpha + "Enter filename: filename: \r\nCannot locate . Sorry.\r\n",
+                   0,
+                   ""},
+        ServerCase{"listprinters before help",
+                   {"/listprinters", "/help"},
+                   "",
                    "Legal printers are as follows:\r\n\t0\tAlpha_Raw\r\n\t1\tOffice_Laser\r\n"
                    "\t2\tPlotter_Raw\r\n\t3\tReject_Raw\r\n",
-                   0, ""},
+                   0,
+                   ""},
         ServerCase{"help before the file", {"/help", "/f:hello.txt"}, "", kUsageText, 0, ""},
         ServerCase{"help in any case", {"--HELP"}, "", kUsageText, 0, ""},
         ServerCase{"every switch in any case",
-                   {"/LAND", "-Full", "/noIBM", "-6dpi", "/Lines", "/COLOR", "/f:hello.txt"}, "",
-                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt", EverySwitchOn},
-        ServerCase{"land and 6dpi", {"-land", "/6DPI", "/f:hello.txt"}, "", kOnAlpha + kHelloFound,
-                   0, kAlphaRaw, "cwd/hello.txt",
+                   {"/LAND", "-Full", "/noIBM", "-6dpi", "/Lines", "/COLOR", "/f:hello.txt"},
+                   "",
+                   kOnAlpha + kHelloFound,
+                   0,
+                   kAlphaRaw,
+                   "cwd/hello.txt",
+                   EverySwitchOn},
+        ServerCase{"land and 6dpi",
+                   {"-land", "/6DPI", "/f:hello.txt"},
+                   "",
+                   kOnAlpha + kHelloFound,
+                   0,
+                   kAlphaRaw,
+                   "cwd/hello.txt",
                    [](ListingOptions& o) {
                      o.Landscape = true;
                      o.LinesPerInch = 6;
                    }},
-        ServerCase{"landscape and 6lpi do nothing", {"/landscape", "/6lpi", "/f:hello.txt"}, "",
-                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
-        ServerCase{"p:7 neither index nor name", {"/p:7", "/f:hello.txt"}, "",
-                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
-        ServerCase{"p:4 as many as there are printers", {"/p:4", "/f:hello.txt"}, "",
-                   kOnAlpha + kHelloFound, 0, kAlphaRaw, "cwd/hello.txt"},
-        ServerCase{"p:3 the last printer", {"/p:3", "/f:absent.txt"}, "",
+        ServerCase{"landscape and 6lpi do nothing",
+                   {"/landscape", "/6lpi", "/f:hello.txt"},
+                   "",
+                   kOnAlpha + kHelloFound,
+                   0,
+                   kAlphaRaw,
+                   "cwd/hello.txt"},
+        ServerCase{"p:7 neither index nor name",
+                   {"/p:7", "/f:hello.txt"},
+                   "",
+                   kOnAlpha + kHelloFound,
+                   0,
+                   kAlphaRaw,
+                   "cwd/hello.txt"},
+        ServerCase{"p:4 as many as there are printers",
+                   {"/p:4", "/f:hello.txt"},
+                   "",
+                   kOnAlpha + kHelloFound,
+                   0,
+                   kAlphaRaw,
+                   "cwd/hello.txt"},
+        ServerCase{"p:3 the last printer",
+                   {"/p:3", "/f:absent.txt"},
+                   "",
                    "Printing on Reject_Raw, printer number 3\r\nfilename: absent.txt\r\n"
                    "Cannot locate absent.txt. Sorry.\r\n",
-                   0, ""},
-        ServerCase{"p:LASER by name", {"/p:LASER", "/f:hello.txt"}, "", kOnLaser + kHelloFound, 0,
-                   kOfficeLaser, "cwd/hello.txt"},
-        ServerCase{"p:x then p:2", {"/p:x", "/p:2", "/f:hello.txt"}, "",
-                   "Printing on Plotter_Raw, printer number 2\r\n" + kHelloFound, 0, kPlotterRaw,
+                   0,
+                   ""},
+        ServerCase{"p:LASER by name",
+                   {"/p:LASER", "/f:hello.txt"},
+                   "",
+                   kOnLaser + kHelloFound,
+                   0,
+                   kOfficeLaser,
                    "cwd/hello.txt"},
-        ServerCase{"p:1 by index", {"-P:1", "/f:hello.txt"}, "", kOnLaser + kHelloFound, 0,
-                   kOfficeLaser, "cwd/hello.txt"},
-        ServerCase{"p: empty", {"/p:", "/f:hello.txt"}, "", kOnAlpha + kHelloFound, 0, kAlphaRaw,
+        ServerCase{"p:x then p:2",
+                   {"/p:x", "/p:2", "/f:hello.txt"},
+                   "",
+                   "Printing on Plotter_Raw, printer number 2\r\n" + kHelloFound,
+                   0,
+                   kPlotterRaw,
                    "cwd/hello.txt"},
-        ServerCase{"f: empty", {"/f:"}, "ignored\n",
-                   kOnAlpha + "filename: \r\nCannot locate . Sorry.\r\n", 0, ""},
-        ServerCase{"quoted path with blanks", {"/f:with blanks/Quoted File.c"}, "",
+        ServerCase{"p:1 by index",
+                   {"-P:1", "/f:hello.txt"},
+                   "",
+                   kOnLaser + kHelloFound,
+                   0,
+                   kOfficeLaser,
+                   "cwd/hello.txt"},
+        ServerCase{"p: empty",
+                   {"/p:", "/f:hello.txt"},
+                   "",
+                   kOnAlpha + kHelloFound,
+                   0,
+                   kAlphaRaw,
+                   "cwd/hello.txt"},
+        ServerCase{"f: empty",
+                   {"/f:"},
+                   "ignored\n",
+                   kOnAlpha + "filename: \r\nCannot locate . Sorry.\r\n",
+                   0,
+                   ""},
+        ServerCase{"quoted path with blanks",
+                   {"/f:with blanks/Quoted File.c"},
+                   "",
                    kOnAlpha + "filename: with blanks/Quoted File.c\r\n"
                               "Found: {dir}/cwd/with blanks/Quoted File.c\r\n",
-                   0, kAlphaRaw, "cwd/with blanks/Quoted File.c"},
-        ServerCase{"not found", {"/f:absent.txt"}, "",
-                   kOnAlpha + "filename: absent.txt\r\nCannot locate absent.txt. Sorry.\r\n", 0, ""},
-        ServerCase{"output file is the input file", {"/f:hello.txt", "/o:./hello.txt"}, "",
+                   0,
+                   kAlphaRaw,
+                   "cwd/with blanks/Quoted File.c"},
+        ServerCase{"not found",
+                   {"/f:absent.txt"},
+                   "",
+                   kOnAlpha + "filename: absent.txt\r\nCannot locate absent.txt. Sorry.\r\n",
+                   0,
+                   ""},
+        ServerCase{"output file is the input file",
+                   {"/f:hello.txt", "/o:./hello.txt"},
+                   "",
                    "Printing to file ./hello.txt\r\n" + kHelloFound +
                        "Exception Exception in module VornPrint at ########.\r\n"
                        "Output file is the input file: ./hello.txt @ StartJob.\r\n\r\n",
-                   1, ""}));
+                   1,
+                   ""}));
 
 TEST_F(PrintServerRun, FindsAFileInTheProgramsDirectory) {
   // A copy of the program, with the file beside it and nowhere else.
   const std::string bin = dir.MakeDirectory("bin");
   std::filesystem::copy_file(BuiltVornPrint(), bin + "/VornPrint");
   dir.Write("bin/beside.txt", "next to the program\n");
-  Check(ServerCase{"program's directory", {"/f:beside.txt"}, "",
-                   kOnAlpha + "filename: beside.txt\r\nFound: {dir}/bin/beside.txt\r\n", 0,
-                   kAlphaRaw, "bin/beside.txt"},
+  Check(ServerCase{"program's directory",
+                   {"/f:beside.txt"},
+                   "",
+                   kOnAlpha + "filename: beside.txt\r\nFound: {dir}/bin/beside.txt\r\n",
+                   0,
+                   kAlphaRaw,
+                   "bin/beside.txt"},
         VornPrintCall{{"/f:beside.txt"}, dir / "cwd", {}, bin + "/VornPrint"});
 }
 
 TEST_F(PrintServerRun, FindsAFileInAPathDirectory) {
   dir.Write("tools/on-path.txt", "found along PATH\n");
-  Check(ServerCase{"PATH directory", {"/f:on-path.txt"}, "",
-                   kOnAlpha + "filename: on-path.txt\r\nFound: {dir}/tools/on-path.txt\r\n", 0,
-                   kAlphaRaw, "tools/on-path.txt"},
+  Check(ServerCase{"PATH directory",
+                   {"/f:on-path.txt"},
+                   "",
+                   kOnAlpha + "filename: on-path.txt\r\nFound: {dir}/tools/on-path.txt\r\n",
+                   0,
+                   kAlphaRaw,
+                   "tools/on-path.txt"},
         VornPrintCall{{"/f:on-path.txt"},
                       dir / "cwd",
                       {"PATH=" + dir / "empty" + ":" + dir / "tools" + ":/usr/bin:/bin"}});
@@ -173,11 +252,15 @@ TEST_F(PrintServerRun, FindsAFileInAPathDirectory) {
 TEST_F(PrintServerRun, ReportsAnUnreadableFileAndLeavesNoJob) {
   const std::string secret = dir.Write("cwd/secret.txt", "not for you\n");
   ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
-  ServerCase c{"unreadable", {"/f:secret.txt"}, "",
-               kOnAlpha + "filename: secret.txt\r\nFound: {dir}/cwd/secret.txt\r\n"
-                          "Exception EInOutError in module VornPrint at ########.\r\n"
-                          "Cannot open {dir}/cwd/secret.txt: Permission denied.\r\n\r\n",
-               1, ""};
+  ServerCase c{"unreadable",
+               {"/f:secret.txt"},
+               "",
+               kOnAlpha +
+                   "filename: secret.txt\r\nFound: {dir}/cwd/secret.txt\r\n"
+                   "Exception EInOutError in module VornPrint at ########.\r\n"
+                   "Cannot open {dir}/cwd/secret.txt: Permission denied.\r\n\r\n",
+               1,
+               ""};
   VornPrintCall call{c.parameters, dir / "cwd"};
   call.asUnprivilegedUser = true;
   Check(c, call);
@@ -214,10 +297,13 @@ class TemporaryQueue {
 TEST_F(PrintServerRun, ChoosesByADigitInTheNameWhenNoPrinterHasThatNumber) {
   TemporaryQueue room7("Room7_Raw");
   ASSERT_TRUE(room7.Added());
-  Check(ServerCase{"p:7 by name", {"/p:7", "/f:absent.txt"}, "",
+  Check(ServerCase{"p:7 by name",
+                   {"/p:7", "/f:absent.txt"},
+                   "",
                    "Printing on Room7_Raw, printer number 4\r\nfilename: absent.txt\r\n"
                    "Cannot locate absent.txt. Sorry.\r\n",
-                   0, ""});
+                   0,
+                   ""});
 }
 
 TEST_F(PrintServerRun, ReportsAPrinterThatVanishedBeforeTheJob) {
@@ -257,8 +343,8 @@ TEST_F(PrintServerRun, PrintsToAFileWhatThePrinterGets) {
     Parameters toFile = switches;
     toFile.insert(toFile.end(), {"/f:hello.txt", "/o:listing.pcl", "/p:plotter"});
     ChildResult result = RunVornPrintProgram(VornPrintCall{toFile, dir / "cwd"});
-    EXPECT_EQ(result.out, kBanner + Expand("Printing to file listing.pcl\r\n" + kHelloFound,
-                                           dir.Path()));
+    EXPECT_EQ(result.out,
+              kBanner + Expand("Printing to file listing.pcl\r\n" + kHelloFound, dir.Path()));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(ReadWholeFile(dir / "cwd/listing.pcl"), server.ReceivedJobs(kPlotterRaw).back());
     EXPECT_EQ(server.ReceivedJobCount(kPlotterRaw), before + 1);

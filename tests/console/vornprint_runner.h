@@ -15,8 +15,8 @@ struct VornPrintCall {
   console::Parameters parameters;
   std::string workingDirectory = "";
   std::vector<std::string> environment = {};  // NAME=VALUE, over the test's own
-  std::string program = "";              // empty: the built VornPrint
-  bool asUnprivilegedUser = false;       // as nobody when the test runs as root
+  std::string program = "";                   // empty: the built VornPrint
+  bool asUnprivilegedUser = false;            // as nobody when the test runs as root
 };
 
 // The built program's path.

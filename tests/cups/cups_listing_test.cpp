@@ -8,9 +8,9 @@
 
 #include "cups/cups_printer_list.h"
 #include "cups/cups_spooler.h"
-#include "engine/listing/formatter.h"
-#include "engine/job/uprnraw.h"
 #include "engine/base/vorn_error.h"
+#include "engine/job/uprnraw.h"
+#include "engine/listing/formatter.h"
 #include "tests/cups/cups_test_support.h"
 #include "tests/printserver/print_server.h"
 #include "tests/reliability/engine_harness.h"
@@ -84,8 +84,7 @@ class CupsListingTest : public ::testing::Test {
     auto jobs = server.ReceivedJobs(queue);
     ASSERT_EQ(jobs.size(), before + 1) << queue;
     EXPECT_EQ(FirstDifference(jobs.back(), expected), std::string::npos)
-        << queue << ": received " << jobs.back().size() << " bytes, expected "
-        << expected.size();
+        << queue << ": received " << jobs.back().size() << " bytes, expected " << expected.size();
   }
 
   TestPrintServer server = TestPrintServer::FromEnvironment();

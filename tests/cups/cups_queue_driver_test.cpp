@@ -35,8 +35,9 @@ TEST(QueueDriver, ADriverlessQueueHasOnlyPdfAndRasterAsFinalFormats) {
        "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 10 -\"\n",
        false},
       // The PCL laser driver names its filter, not its final format.
-      {"old filter keyword", "*1284DeviceID: \"CMD:PCL;\"\n"
-                             "*cupsFilter: \"application/vnd.cups-raster 50 rastertohp\"\n",
+      {"old filter keyword",
+       "*1284DeviceID: \"CMD:PCL;\"\n"
+       "*cupsFilter: \"application/vnd.cups-raster 50 rastertohp\"\n",
        false},
       {"no filters (a PostScript printer)", "", false},
       {"a filter line in a comment", "*% *cupsFilter2: \"image/urf image/urf 100 -\"\n", false},

@@ -6,9 +6,9 @@
 #include <clocale>
 
 #include "cups/cups_spooler.h"
-#include "engine/listing/formatter.h"
-#include "engine/job/uprnraw.h"
 #include "engine/base/vorn_error.h"
+#include "engine/job/uprnraw.h"
+#include "engine/listing/formatter.h"
 #include "tests/cups/cups_test_support.h"
 #include "tests/printserver/print_server.h"
 #include "tests/support/fakes.h"
@@ -85,8 +85,7 @@ std::string WriteInPieces(const std::vector<std::int32_t>& sizes, std::size_t to
   for (std::size_t i = 0; written.size() < total; ++i) {
     std::int32_t size = sizes[i % sizes.size()];
     piece.resize(static_cast<std::size_t>(size));
-    for (std::size_t k = 0; k < piece.size(); ++k)
-      piece[k] = ByteAt(written.size() + k);
+    for (std::size_t k = 0; k < piece.size(); ++k) piece[k] = ByteAt(written.size() + k);
     UPrnRaw::WriteData(piece.data(), size);
     written += piece;
   }
@@ -99,9 +98,9 @@ TEST_F(CupsSpoolerTest, WritesOfEverySizeReachThePrinterAsTheSameByteSequence) {
     std::size_t total;
   };
   const Case cases[] = {
-      {{1}, 300000},                               // one byte at a time
+      {{1}, 300000},                                   // one byte at a time
       {{1, 0, 7, 65535, 0, 65536, 70000, 3}, 400000},  // around and above the buffer's size
-      {{0, 1}, 1},                                  // a job of one byte
+      {{0, 1}, 1},                                     // a job of one byte
   };
   const std::string queue = testing::kAlphaRaw;
   for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 
 #include "cups/cups_printer_list.h"
 #include "cups/cups_spooler.h"
-#include "engine/job/uprnraw.h"
 #include "engine/base/vorn_error.h"
+#include "engine/job/uprnraw.h"
 #include "tests/cups/cups_test_support.h"
 
 namespace vorn {
@@ -80,8 +80,7 @@ TEST(CupsUnreachableTest, ListAndSpoolerNameTheServerAndTheReason) {
     EXPECT_EQ(ErrorOf([&] { list.RaiseReadError(); }, kEPrinter), expected);
     EXPECT_EQ(ErrorOf([&] { list.DefaultIndex(); }, kEPrinter), expected);
     CupsSpooler spooler;
-    EXPECT_EQ(ErrorOf([&] { UPrnRaw::StartJob(spooler, "Alpha_Raw", "VornPrint Job"); },
-                      kEPrinter),
+    EXPECT_EQ(ErrorOf([&] { UPrnRaw::StartJob(spooler, "Alpha_Raw", "VornPrint Job"); }, kEPrinter),
               expected);
     EXPECT_FALSE(UPrnRaw::JobOpen());
   }

@@ -50,8 +50,8 @@ std::string ReadThrough(int fd, bool slowly, std::string& failure) {
 
 TEST(BackgroundReader, GivesEveryByteInOrder) {
   testing::ScratchDir dir;
-  const std::size_t sizes[] = {0,           1,          kBuffer - 1,
-                               kBuffer,     kBuffer + 1, 3 * BackgroundReader::kBuffers * kBuffer + 5};
+  const std::size_t sizes[] = {0,       1,           kBuffer - 1,
+                               kBuffer, kBuffer + 1, 3 * BackgroundReader::kBuffers * kBuffer + 5};
   for (std::size_t size : sizes)
     for (bool slowly : {false, true}) {
       const std::string bytes = Patterned(size);

@@ -52,8 +52,7 @@ std::string ReadAll(const std::string& path) {
 // a file size limit (0: none).
 enum Outcome : int { kWritten = 10, kWriteDataFailed, kEndJobFailed, kOtherFailure };
 
-Outcome WriteInChild(const std::string& path, const std::vector<Piece>& pieces,
-                     rlim_t sizeLimit) {
+Outcome WriteInChild(const std::string& path, const std::vector<Piece>& pieces, rlim_t sizeLimit) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
@@ -89,9 +88,9 @@ Outcome WriteInChild(const std::string& path, const std::vector<Piece>& pieces,
 TEST(BackgroundWriter, WritesEveryByteInOrderOrStopsAtTheFirstFailure) {
   constexpr std::size_t kSlot = BackgroundWriter::kSlotSize;
   const std::vector<Piece> pieces = {
-      {1, SpoolerCall::kWriteData},          {65536, SpoolerCall::kWriteData},
-      {kSlot - 1, SpoolerCall::kWriteData},  {3 * kSlot + 17, SpoolerCall::kWriteData},
-      {65536, SpoolerCall::kWriteData},      {12345, SpoolerCall::kEndJob},
+      {1, SpoolerCall::kWriteData},         {65536, SpoolerCall::kWriteData},
+      {kSlot - 1, SpoolerCall::kWriteData}, {3 * kSlot + 17, SpoolerCall::kWriteData},
+      {65536, SpoolerCall::kWriteData},     {12345, SpoolerCall::kEndJob},
   };
   const std::string bytes = BytesOf(pieces);
   const std::size_t endJobFrom = bytes.size() - 12345;

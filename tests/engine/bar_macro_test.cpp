@@ -1,8 +1,8 @@
 // The bar overlay macro: its frame, the bar positions and the colour command.
 #include <gtest/gtest.h>
 
-#include "engine/listing/bar_macro.h"
 #include "engine/job/uprnraw.h"
+#include "engine/listing/bar_macro.h"
 #include "tests/support/recording_spooler.h"
 
 namespace vorn {
@@ -40,8 +40,8 @@ TEST(BarMacroTest, PortraitDefaultIsTheWholeByteSequence) {
   auto writes = MacroWrites(options);
   ASSERT_EQ(writes.size(), 3u + 20 * 5 + 3);
   EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 8),
-            (std::vector<std::string>{"\x1b&f1Y", "\x1b&f0X", "\x1b&f0S", "\x1b&a0V",
-                                      "\x1b*c2400A", "\x1b*c180V", "\x1b*c10G", "\x1b*c2P"}));
+            (std::vector<std::string>{"\x1b&f1Y", "\x1b&f0X", "\x1b&f0S", "\x1b&a0V", "\x1b*c2400A",
+                                      "\x1b*c180V", "\x1b*c10G", "\x1b*c2P"}));
   EXPECT_EQ(std::vector<std::string>(writes.end() - 8, writes.end()),
             (std::vector<std::string>{"\x1b&a6840V", "\x1b*c2400A", "\x1b*c180V", "\x1b*c10G",
                                       "\x1b*c2P", "\x1b&f1S", "\x1b&f1X", "\x1b&f4X"}));

@@ -25,9 +25,9 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/listing/formatter.h"
-#include "engine/job/uprnraw.h"
 #include "engine/base/vorn_error.h"
+#include "engine/job/uprnraw.h"
+#include "engine/listing/formatter.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
 #include "tests/support/scratch_dir.h"
@@ -66,8 +66,8 @@ void WithOpensHeld(const std::function<void()>& action,
     };
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
     ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    const int listener = static_cast<int>(::syscall(
-        SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+    const int listener = static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                                    SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
     listenerPromise.set_value(listener >= 0 ? listener : -errno);
     if (listener >= 0) action();
     done = true;
@@ -92,9 +92,7 @@ void WithOpensHeld(const std::function<void()>& action,
 
 class FileSpoolerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    files.files["/in/a.txt"].bytes = std::string(3000, 'x') + "\r\nend\r\n";
-  }
+  void SetUp() override { files.files["/in/a.txt"].bytes = std::string(3000, 'x') + "\r\nend\r\n"; }
   void TearDown() override { EXPECT_FALSE(UPrnRaw::JobOpen()); }
 
   // Prints /in/a.txt to target; returns the error message, empty on success.
@@ -187,17 +185,47 @@ TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
   const std::string systemJob = SystemPaper().name + job;
   const Case cases[] = {
       {"pdf", {SendAs::kPdf, {}}, &converter, target, false, "", "<{pcl}>END", systemJob},
-      {"pdf on A4", {SendAs::kPdf, PaperByName("a4")}, &converter, target, false, "", "<{pcl}>END",
+      {"pdf on A4",
+       {SendAs::kPdf, PaperByName("a4")},
+       &converter,
+       target,
+       false,
+       "",
+       "<{pcl}>END",
        "a4" + job},
       {"pcl", {SendAs::kPcl, PaperByName("a4")}, &converter, target, false, "", "{pcl}", ""},
-      {"automatic is pcl for a file", {SendAs::kAutomatic, {}}, &converter, target, false, "",
-       "{pcl}", ""},
-      {"device full at the end", {SendAs::kPdf, {}}, &converter, "/dev/full", false,
-       "Cannot write /dev/full: No space left on device @ EndJob", "", systemJob},
-      {"read error", {SendAs::kPdf, {}}, &converter, target, true,
-       "Cannot read /in/a.txt: Input/output error", "old", systemJob},
-      {"no converter", {SendAs::kPdf, {}}, nullptr, target, false,
-       "This program cannot make a PDF @ StartJob", "old", ""},
+      {"automatic is pcl for a file",
+       {SendAs::kAutomatic, {}},
+       &converter,
+       target,
+       false,
+       "",
+       "{pcl}",
+       ""},
+      {"device full at the end",
+       {SendAs::kPdf, {}},
+       &converter,
+       "/dev/full",
+       false,
+       "Cannot write /dev/full: No space left on device @ EndJob",
+       "",
+       systemJob},
+      {"read error",
+       {SendAs::kPdf, {}},
+       &converter,
+       target,
+       true,
+       "Cannot read /in/a.txt: Input/output error",
+       "old",
+       systemJob},
+      {"no converter",
+       {SendAs::kPdf, {}},
+       nullptr,
+       target,
+       false,
+       "This program cannot make a PDF @ StartJob",
+       "old",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,14 +307,16 @@ TEST_F(FileSpoolerTest, TargetsThatCannotBeCreated) {
   };
   const Case cases[] = {
       {"", "Cannot create : No such file or directory @ StartJob"},
-      {(dir / "sub").string(), "Cannot create " + (dir / "sub").string() + ": Is a directory @ StartJob"},
-      {(dir / "none" / "x.pcl").string(),
-       "Cannot create " + (dir / "none" / "x.pcl").string() + ": No such file or directory @ StartJob"},
-      {(dir / "loop").string(),
-       "Cannot create " + (dir / "loop").string() + ": Too many levels of symbolic links @ StartJob"},
+      {(dir / "sub").string(),
+       "Cannot create " + (dir / "sub").string() + ": Is a directory @ StartJob"},
+      {(dir / "none" / "x.pcl").string(), "Cannot create " + (dir / "none" / "x.pcl").string() +
+                                              ": No such file or directory @ StartJob"},
+      {(dir / "loop").string(), "Cannot create " + (dir / "loop").string() +
+                                    ": Too many levels of symbolic links @ StartJob"},
       {(dir / "file.txt/").string(),
        "Cannot create " + (dir / "file.txt/").string() + ": Not a directory @ StartJob"},
-      {(dir / "sub/").string(), "Cannot create " + (dir / "sub/").string() + ": Is a directory @ StartJob"},
+      {(dir / "sub/").string(),
+       "Cannot create " + (dir / "sub/").string() + ": Is a directory @ StartJob"},
   };
   fs::create_symlink("loop", dir / "loop");
   std::ofstream(dir / "file.txt") << "text";
@@ -312,7 +342,8 @@ TEST_F(FileSpoolerTest, DevicesAreWrittenInPlaceAndKept) {
 TEST_F(FileSpoolerTest, FifoWithoutReaderFailsAtOnce) {
   fs::path fifo = dir / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(PrintTo(fifo), "Cannot create " + fifo.string() + ": No such device or address @ StartJob");
+  EXPECT_EQ(PrintTo(fifo),
+            "Cannot create " + fifo.string() + ": No such device or address @ StartJob");
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 

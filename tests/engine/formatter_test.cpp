@@ -7,11 +7,11 @@
 #include <clocale>
 #include <iterator>
 
+#include "engine/base/vorn_error.h"
+#include "engine/job/uprnraw.h"
 #include "engine/listing/formatter.h"
 #include "engine/listing/listing_header.h"
 #include "engine/listing/text_run.h"
-#include "engine/job/uprnraw.h"
-#include "engine/base/vorn_error.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/memory_spooler.h"
@@ -20,10 +20,10 @@
 namespace vorn {
 namespace {
 
-using testing::MemorySpooler;
 using testing::FixedClock;
 using testing::FixedPrinterList;
 using testing::MemoryFileOpener;
+using testing::MemorySpooler;
 using testing::RecordingSpooler;
 using Writes = std::vector<std::string>;
 
@@ -83,8 +83,8 @@ class FormatterTest : public ::testing::Test {
   std::string HeaderOf(const ListingOptions& o, int page) {
     PageLayout layout;
     FillLayoutFromTable(o.Compressed, o.Landscape, layout);
-    return Header(o.Variant == ListingVariant::Window ? kWindowDate : kConsoleDate,
-                  layout.Columns, page, o.Landscape);
+    return Header(o.Variant == ListingVariant::Window ? kWindowDate : kConsoleDate, layout.Columns,
+                  page, o.Landscape);
   }
 
   FixedPrinterList printers{{"Laser", "Plotter"}, 0};
@@ -103,7 +103,9 @@ TEST_F(FormatterTest, EmptyFileIsPreambleMacroHeaderAndFirstPrefix) {
     const bool window = variant == ListingVariant::Window;
     std::size_t preamble = window ? 4 : 5;
     ASSERT_EQ(spooler.writes.size(), preamble + kMacroWrites + 3 + (window ? kMacroWrites : 0));
-    EXPECT_EQ(spooler.writes[0], "\x1b" "E");
+    EXPECT_EQ(spooler.writes[0],
+              "\x1b"
+              "E");
     EXPECT_EQ(spooler.writes[preamble], "\x1b&f1Y");
     EXPECT_EQ(Writes(tail.begin(), tail.begin() + 3),
               (Writes{HeaderOf(options, 1), "\r\n", Prefix(1)}));
@@ -126,19 +128,22 @@ TEST_F(FormatterTest, LineEnds) {
     Writes after;
   };
   const Case cases[] = {
-      {"a\nb", {"a", "\r\n", Prefix(2), "b"}},                         // LF alone
+      {"a\nb", {"a", "\r\n", Prefix(2), "b"}},                           // LF alone
       {"a\r\n\r\nb", {"a", "\r\n", Prefix(2), "\r\n", Prefix(3), "b"}},  // CR LF is one
-      {"a\rbc", {"a", "\r\n", Prefix(2), "b", "c"}},                   // byte after CR kept
+      {"a\rbc", {"a", "\r\n", Prefix(2), "b", "c"}},                     // byte after CR kept
       {"a\r\rb", {"a", "\r\n", Prefix(2), "\r\n", Prefix(3), "b"}},
-      {"a\n\rb", {"a", "\r\n", Prefix(2), "\r\n", Prefix(3), "b"}},    // LF CR is two
-      {"a\r", {"a", "\r\n"}},                                          // CR at the end
+      {"a\n\rb", {"a", "\r\n", Prefix(2), "\r\n", Prefix(3), "b"}},  // LF CR is two
+      {"a\r", {"a", "\r\n"}},                                        // CR at the end
       {"a\n", {"a", "\r\n"}},
-      {"a\r\fb", {"a", "\r\n", Prefix(2), "\f", Prefix(3), "b"}},      // CR then FF: both
+      {"a\r\fb", {"a", "\r\n", Prefix(2), "\f", Prefix(3), "b"}},  // CR then FF: both
       {"a\fb", {"a", "\f", Prefix(2), "b"}},
-      {"ab\x1a" "cd\r\n", {"a", "b"}},                                 // byte 26 ends it
-      {"a\r\x1a" "b", {"a", "\r\n"}},
-      {std::string("a\0\x1b\xff", 4),
-       {"a", std::string(1, '\0'), "\x1b&p1X\x1b", "\x1b&p1X\xff"}},
+      {"ab\x1a"
+       "cd\r\n",
+       {"a", "b"}},  // byte 26 ends it
+      {"a\r\x1a"
+       "b",
+       {"a", "\r\n"}},
+      {std::string("a\0\x1b\xff", 4), {"a", std::string(1, '\0'), "\x1b&p1X\x1b", "\x1b&p1X\xff"}},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
@@ -156,7 +161,7 @@ TEST_F(FormatterTest, BytesThatCommandThePrinterGoOutAsTransparentData) {
   struct Case {
     const char* what;
     std::string input;
-    std::string text;  // the bytes after the first prefix, joined
+    std::string text;            // the bytes after the first prefix, joined
     std::ptrdiff_t transparent;  // writes of transparent data
   };
   const std::string uel = "\x1b%-12345X";
@@ -166,22 +171,28 @@ TEST_F(FormatterTest, BytesThatCommandThePrinterGoOutAsTransparentData) {
        sentUel + "@PJL SET PASSWORD=1\r\n" + Prefix(2) + "@PJL SET PASSWORD=1\r\n" + Prefix(3) +
            sentUel,
        4},
-      {"reset inside a line", "ab\x1b" "Ecd", "ab" + Transparent('\x1b') + Transparent('E') + "cd",
-       2},
-      {"SO and SI", "a\x0e" "b\x0f" "c",
+      {"reset inside a line",
+       "ab\x1b"
+       "Ecd",
+       "ab" + Transparent('\x1b') + Transparent('E') + "cd", 2},
+      {"SO and SI",
+       "a\x0e"
+       "b\x0f"
+       "c",
        "a" + Transparent('\x0e') + "b" + Transparent('\x0f') + "c", 2},
       {"escapes in a row and before a line end", "\x1b\x1b\r\n\x0f",
        Transparent('\x1b') + Transparent('\x1b') + "\r\n" + Prefix(2) + Transparent('\x0f'), 3},
       {"escapes in a row before text", "\x1b\x1bx",
        Transparent('\x1b') + Transparent('\x1b') + Transparent('x'), 3},
-      {"one column at the wrap", std::string(124, 'a') + "\x1b" "b",
+      {"one column at the wrap",
+       std::string(124, 'a') + "\x1b"
+                               "b",
        std::string(124, 'a') + Transparent('\x1b') + "\r\n" + kIndent + Transparent('b'), 2},
       {"one column before a tab stop", "\x1b\tx",
        Transparent('\x1b') + Transparent(' ') + "      x", 2},
       {"a whole tab after an ESC at a stop", "1234567\x1b\tx",
        "1234567" + Transparent('\x1b') + Transparent(' ') + "       x", 2},
-      {"other control bytes as they are", "a\x08_\x01\x7f\x1c\x1d",
-       "a\x08_\x01\x7f\x1c\x1d", 0},
+      {"other control bytes as they are", "a\x08_\x01\x7f\x1c\x1d", "a\x08_\x01\x7f\x1c\x1d", 0},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
@@ -189,10 +200,9 @@ TEST_F(FormatterTest, BytesThatCommandThePrinterGoOutAsTransparentData) {
     for (auto it = tail.begin() + 3; it != tail.end(); ++it) joined += *it;
     EXPECT_EQ(joined, c.text) << c.what;
     EXPECT_EQ(joined.find("\x1b%"), std::string::npos) << c.what;
-    EXPECT_EQ(std::count_if(tail.begin(), tail.end(),
-                            [](const std::string& w) {
-                              return w.size() == 6 && w.starts_with("\x1b&p1X");
-                            }),
+    EXPECT_EQ(std::count_if(
+                  tail.begin(), tail.end(),
+                  [](const std::string& w) { return w.size() == 6 && w.starts_with("\x1b&p1X"); }),
               c.transparent)
         << c.what;
   }
@@ -211,8 +221,7 @@ TEST_F(FormatterTest, TabsExpandToStopsOfTheSourceLine) {
       {"a\fb\tc", "a\f" + Prefix(2) + "b       c"},
       // Stops count from the source line's first byte, across a wrap: 125
       // bytes fill the first row, the tab then runs to column 128.
-      {std::string(125, 'a') + "\tb",
-       std::string(125, 'a') + "\r\n" + kIndent + "   b"},
+      {std::string(125, 'a') + "\tb", std::string(125, 'a') + "\r\n" + kIndent + "   b"},
   };
   for (const auto& c : cases) {
     Writes tail = List(c.input, Options(ListingVariant::Console));
@@ -233,8 +242,8 @@ TEST_F(FormatterTest, WrapsAtTheColumnsOfEachLayout) {
     bool compressed, landscape;
     int columns;
   };
-  const Case cases[] = {{true, false, 133}, {true, true, 176}, {false, false, 80},
-                        {false, true, 105}};
+  const Case cases[] = {
+      {true, false, 133}, {true, true, 176}, {false, false, 80}, {false, true, 105}};
   for (const auto& c : cases) {
     ListingOptions options = Options(ListingVariant::Console);
     options.Compressed = c.compressed;
@@ -279,8 +288,8 @@ TEST_F(FormatterTest, PageBreakBetweenLines) {
       auto at = std::find(tail.begin(), tail.end(), Prefix(c.textLines));
       ASSERT_NE(at, tail.end());
       // After the page's last line: its line end, then the next page.
-      EXPECT_EQ(Writes(at + 1, at + 7), (Writes{"x", "\r\n", HeaderOf(options, 2), "\r\n",
-                                                Prefix(c.textLines + 1), "x"}));
+      EXPECT_EQ(Writes(at + 1, at + 7),
+                (Writes{"x", "\r\n", HeaderOf(options, 2), "\r\n", Prefix(c.textLines + 1), "x"}));
       EXPECT_EQ(std::count_if(tail.begin(), tail.end(),
                               [](const std::string& w) { return w.starts_with("  File:"); }),
                 2);
@@ -381,8 +390,10 @@ TEST_F(FormatterTest, LinePrefixWidths) {
     std::int64_t line;
     const char* prefix;
   };
-  const Case cases[] = {{1, "      1: "},       {123456, " 123456: "},
-                        {1234567, " 1234567: "}, {3000000000LL, " 3000000000: "}};
+  const Case cases[] = {{1, "      1: "},
+                        {123456, " 123456: "},
+                        {1234567, " 1234567: "},
+                        {3000000000LL, " 3000000000: "}};
   for (const auto& c : cases) {
     char out[kLinePrefixCapacity];
     EXPECT_EQ(std::string(out, FormatLinePrefix(c.line, out)), c.prefix);
@@ -446,9 +457,8 @@ TEST_F(FormatterTest, BufferedSpoolersGetTheBytesOfOneWritePerPiece) {
           PageLayout layout;
           FillLayoutFromTable(true, false, layout);
           VornListProcess(kPath, options, layout, {printers, buffered, clock, files});
-          ASSERT_EQ(buffered.bytes, expected)
-              << "path " << static_cast<int>(path) << ", buffer " << bufferSize << ", pieces of "
-              << chunk;
+          ASSERT_EQ(buffered.bytes, expected) << "path " << static_cast<int>(path) << ", buffer "
+                                              << bufferSize << ", pieces of " << chunk;
         }
       }
     }
@@ -481,8 +491,7 @@ TEST_F(FormatterTest, FailuresCloseTheFileAbandonTheJobAndLetTheNextListingPrint
        "Cannot read /src/a.txt: Input/output error", true},
       {[&] { spooler.failAtWrite = 200; }, kException, "WritePrinter() API failed @ WriteData",
        true},
-      {[&] { spooler.failAtWrite = 1; }, kException, "WritePrinter() API failed @ WriteData",
-       true},
+      {[&] { spooler.failAtWrite = 1; }, kException, "WritePrinter() API failed @ WriteData", true},
       {[&] { spooler.refuseDocument = true; }, kException,
        "StartDocPrinter() API failed @ StartJob", false},
       {[&] { spooler.knownPrinters = {"Plotter"}; }, kException,

@@ -40,14 +40,10 @@ TEST(ListingDateTest, BothPatternsAroundTheClock) {
     const char* console;
   };
   const Case cases[] = {
-      {14, 7, "Wednesday, March 5, 2003 at 2:07 PM",
-       " Wednesday, March 5, 2003,  at  02:07 PM"},
-      {0, 0, "Wednesday, March 5, 2003 at 12:00 AM",
-       " Wednesday, March 5, 2003,  at  12:00 AM"},
-      {12, 59, "Wednesday, March 5, 2003 at 12:59 PM",
-       " Wednesday, March 5, 2003,  at  12:59 PM"},
-      {9, 30, "Wednesday, March 5, 2003 at 9:30 AM",
-       " Wednesday, March 5, 2003,  at  09:30 AM"},
+      {14, 7, "Wednesday, March 5, 2003 at 2:07 PM", " Wednesday, March 5, 2003,  at  02:07 PM"},
+      {0, 0, "Wednesday, March 5, 2003 at 12:00 AM", " Wednesday, March 5, 2003,  at  12:00 AM"},
+      {12, 59, "Wednesday, March 5, 2003 at 12:59 PM", " Wednesday, March 5, 2003,  at  12:59 PM"},
+      {9, 30, "Wednesday, March 5, 2003 at 9:30 AM", " Wednesday, March 5, 2003,  at  09:30 AM"},
   };
   for (const auto& c : cases) {
     testing::FixedClock clock(2003, 3, 5, c.hour, c.minute);
@@ -77,8 +73,8 @@ TEST(HeaderTest, PageLabelEndsInTheSameColumnForEveryLength) {
     bool landscape;
     std::size_t lastColumn;  // 1-based
   };
-  const Case cases[] = {{1, false, 80}, {9, false, 80}, {10, false, 80}, {1234, false, 80},
-                        {9, true, 79},  {10, true, 79}};
+  const Case cases[] = {{1, false, 80},    {9, false, 80}, {10, false, 80},
+                        {1234, false, 80}, {9, true, 79},  {10, true, 79}};
   for (const auto& c : cases) {
     std::string line = ComposePageHeader(header, c.page, 80, c.landscape);
     std::string label = "Page " + std::to_string(c.page);
@@ -99,8 +95,8 @@ TEST(HeaderTest, WorkedExampleOfALongFilePartAt80Columns) {
   EXPECT_EQ(line.substr(29, 40), kConsoleDate);  // columns 30 to 69
   EXPECT_EQ(line.substr(69, 5), "     ");
   EXPECT_EQ(line.substr(74, 6), "Page 1");  // columns 75 to 80
-  EXPECT_EQ(line, std::string("  File: ...le/main_program.c ") + kConsoleDate +
-                      "     Page 1" + std::string(74, ' '));
+  EXPECT_EQ(line, std::string("  File: ...le/main_program.c ") + kConsoleDate + "     Page 1" +
+                      std::string(74, ' '));
 }
 
 TEST(HeaderTest, LongFilePartIsFollowedByTheDateWhichLeavesRoomForTheLabel) {
@@ -117,16 +113,16 @@ TEST(HeaderTest, LongFilePartIsFollowedByTheDateWhichLeavesRoomForTheLabel) {
   };
   const std::string veryLongName = "/data/" + std::string(60, 'n');
   const Case cases[] = {
-      {"worked example, page 10", "/home/user/project/source/module/main_program.c",
-       kConsoleDate, 80, false, 10, "  File: ...le/main_program.c"},
+      {"worked example, page 10", "/home/user/project/source/module/main_program.c", kConsoleDate,
+       80, false, 10, "  File: ...le/main_program.c"},
       {"window date, cut", "/home/ann/projects/listing/src/main.c", kWindowDate, 80, false, 1,
        "  File: ...cts/listing/src/main.c"},
-      {"landscape, no cut needed", "/home/ann/projects/listing/src/main.c", kConsoleDate, 105,
-       true, 1, "  File: /home/ann/projects.../main.c"},
+      {"landscape, no cut needed", "/home/ann/projects/listing/src/main.c", kConsoleDate, 105, true,
+       1, "  File: /home/ann/projects.../main.c"},
       {"landscape, cut", veryLongName, kConsoleDate, 105, true, 99999,
        "  File: ..." + std::string(41, 'n')},
-      {"short path, cut from the whole path", "/a/" + std::string(25, 'q'), kConsoleDate, 80,
-       false, 1, "  File: ..." + std::string(17, 'q')},
+      {"short path, cut from the whole path", "/a/" + std::string(25, 'q'), kConsoleDate, 80, false,
+       1, "  File: ..." + std::string(17, 'q')},
   };
   for (const auto& c : cases) {
     HeaderLine header = ComposeHeaderLine(c.path, c.date, c.columns, c.landscape);
@@ -146,13 +142,14 @@ TEST(HeaderTest, LongFilePartIsFollowedByTheDateWhichLeavesRoomForTheLabel) {
 TEST(HeaderTest, ACutPathSendsItsControlBytesAsTransparentData) {
   // The cut falls after an ESC of the path; the ESC, the byte after it and
   // the line feed that are kept go out behind ESC "&p1X", each one column.
-  const std::string path = "/home/\x1b" "Euser/project/source/mod\x1bule/main\nprog.c";
+  const std::string path =
+      "/home/\x1b"
+      "Euser/project/source/mod\x1bule/main\nprog.c";
   HeaderLine header = ComposeHeaderLine(path, kConsoleDate, 80, false);
   const std::string t = "\x1b&p1X";
-  EXPECT_EQ(ComposePageHeader(header, 1, 80, false),
-            "  File: ...d" + t + "\x1b" + t + "ule/main" + t + "\nprog.c " + kConsoleDate +
-                "     Page 1" +
-                std::string(74, ' '));
+  EXPECT_EQ(ComposePageHeader(header, 1, 80, false), "  File: ...d" + t + "\x1b" + t + "ule/main" +
+                                                         t + "\nprog.c " + kConsoleDate +
+                                                         "     Page 1" + std::string(74, ' '));
 }
 
 TEST(HeaderTest, ControlBytesOfTheNameGoOutAsTransparentDataOneColumnEach) {
@@ -165,7 +162,9 @@ TEST(HeaderTest, ControlBytesOfTheNameGoOutAsTransparentDataOneColumnEach) {
   };
   const std::string t = "\x1b&p1X";
   const Case cases[] = {
-      {"/tmp/a\x1b" "E\nb.txt", "/tmp/a" + t + "\x1b" + t + "E" + t + "\nb.txt"},
+      {"/tmp/a\x1b"
+       "E\nb.txt",
+       "/tmp/a" + t + "\x1b" + t + "E" + t + "\nb.txt"},
       {"/tmp/\x1b\x1b%-12345X", "/tmp/" + t + "\x1b" + t + "\x1b" + t + "%-12345X"},
       {"/x/\t\r\x7f\x80\xff", "/x/" + t + "\t" + t + "\r" + t + "\x7f\x80\xff"},
   };
@@ -193,8 +192,7 @@ TEST(HeaderTest, ControlCodesOfTheDateGoOutAsTransparentData) {
   columns.replace(74, 6, "Page 1");
   EXPECT_EQ(ComposePageHeader(header, 1, 80, false), "  File: /a/" + t + "\x1b" + t + ".txt" +
                                                          columns.substr(16, 21) + "D" + t +
-                                                         "\x01T" + t + "\x7f" +
-                                                         columns.substr(41));
+                                                         "\x01T" + t + "\x7f" + columns.substr(41));
 }
 
 TEST(HeaderTest, DateStaysAtItsColumnUntilTheFilePartReachesIt) {

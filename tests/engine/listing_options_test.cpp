@@ -1,8 +1,8 @@
 // Layout table, derived layout and the preamble of both variants.
 #include <gtest/gtest.h>
 
-#include "engine/listing/listing_options.h"
 #include "engine/job/uprnraw.h"
+#include "engine/listing/listing_options.h"
 #include "tests/support/recording_spooler.h"
 
 namespace vorn {
@@ -17,12 +17,9 @@ TEST(LayoutTest, TableAndDerivedValues) {
     PageLayout expected;
   };
   const Case cases[] = {
-      {true, false, 8, {133, 20, 16, 90, 80, 2400}},
-      {true, false, 6, {133, 20, 16, 120, 60, 2400}},
-      {true, true, 8, {176, 15, 21, 90, 60, 3150}},
-      {true, true, 6, {176, 15, 21, 120, 45, 3150}},
-      {false, false, 8, {80, 20, 16, 90, 80, 2400}},
-      {false, true, 6, {105, 15, 21, 120, 45, 3150}},
+      {true, false, 8, {133, 20, 16, 90, 80, 2400}}, {true, false, 6, {133, 20, 16, 120, 60, 2400}},
+      {true, true, 8, {176, 15, 21, 90, 60, 3150}},  {true, true, 6, {176, 15, 21, 120, 45, 3150}},
+      {false, false, 8, {80, 20, 16, 90, 80, 2400}}, {false, true, 6, {105, 15, 21, 120, 45, 3150}},
   };
   for (const auto& c : cases) {
     for (auto variant : {ListingVariant::Window, ListingVariant::Console}) {
@@ -98,8 +95,9 @@ TEST(PreambleTest, WindowFontCommands) {
     options.LinePrinterFont = c.linePrinter;
     options.IbmSymbolSet = c.ibm;
     options.Compressed = c.compressed;
-    EXPECT_EQ(PreambleWrites(options),
-              (std::vector<std::string>{"\x1b" "E", "\x1b&l8D", "\x1b&l80F", c.font}));
+    EXPECT_EQ(PreambleWrites(options), (std::vector<std::string>{"\x1b"
+                                                                 "E",
+                                                                 "\x1b&l8D", "\x1b&l80F", c.font}));
   }
 }
 
@@ -111,19 +109,62 @@ TEST(PreambleTest, StepsOfBothVariants) {
     std::vector<std::string> writes;
   };
   const Case cases[] = {
-      {ListingVariant::Console, false, false, false, 8, {"\x1b" "E", "\x1b&l8D", "\x1b&l80F"}},
-      {ListingVariant::Console, false, true, true, 8,
-       {"\x1b" "E", "\x1b&l8D", "\x1b&l80F", "\x1b(10U", "\x1b(s0p16.66H"}},
-      {ListingVariant::Console, false, true, true, 6,
-       {"\x1b" "E", "\x1b&l6D", "\x1b&l60F", "\x1b(10U", "\x1b(s0p16.66H"}},
-      {ListingVariant::Console, true, true, false, 6,
-       {"\x1b" "E", "\x1b&l1O", "\x1b&l6D", "\x1b&l45F", "\x1b(s0p16.66H"}},
-      {ListingVariant::Console, true, false, true, 8,
-       {"\x1b" "E", "\x1b&l1O", "\x1b&l8D", "\x1b&l60F", "\x1b(10U"}},
-      {ListingVariant::Window, true, true, true, 6,
-       {"\x1b" "E", "\x1b&l1O", "\x1b&l6D", "\x1b&l45F", "\x1b(10U\x1b(s0p16.67H"}},
-      {ListingVariant::Window, true, false, false, 8,
-       {"\x1b" "E", "\x1b&l1O", "\x1b&l8D", "\x1b&l60F", "\x1b(8U"}},
+      {ListingVariant::Console,
+       false,
+       false,
+       false,
+       8,
+       {"\x1b"
+        "E",
+        "\x1b&l8D", "\x1b&l80F"}},
+      {ListingVariant::Console,
+       false,
+       true,
+       true,
+       8,
+       {"\x1b"
+        "E",
+        "\x1b&l8D", "\x1b&l80F", "\x1b(10U", "\x1b(s0p16.66H"}},
+      {ListingVariant::Console,
+       false,
+       true,
+       true,
+       6,
+       {"\x1b"
+        "E",
+        "\x1b&l6D", "\x1b&l60F", "\x1b(10U", "\x1b(s0p16.66H"}},
+      {ListingVariant::Console,
+       true,
+       true,
+       false,
+       6,
+       {"\x1b"
+        "E",
+        "\x1b&l1O", "\x1b&l6D", "\x1b&l45F", "\x1b(s0p16.66H"}},
+      {ListingVariant::Console,
+       true,
+       false,
+       true,
+       8,
+       {"\x1b"
+        "E",
+        "\x1b&l1O", "\x1b&l8D", "\x1b&l60F", "\x1b(10U"}},
+      {ListingVariant::Window,
+       true,
+       true,
+       true,
+       6,
+       {"\x1b"
+        "E",
+        "\x1b&l1O", "\x1b&l6D", "\x1b&l45F", "\x1b(10U\x1b(s0p16.67H"}},
+      {ListingVariant::Window,
+       true,
+       false,
+       false,
+       8,
+       {"\x1b"
+        "E",
+        "\x1b&l1O", "\x1b&l8D", "\x1b&l60F", "\x1b(8U"}},
   };
   for (const auto& c : cases) {
     ListingOptions options;
@@ -143,9 +184,8 @@ TEST(PreambleTest, BytesOfTheShortestPreamble) {
   options.Variant = ListingVariant::Console;
   options.IbmSymbolSet = false;
   options.Compressed = false;
-  EXPECT_EQ(PreambleWrites(options),
-            (std::vector<std::string>{"\x1b\x45", "\x1b\x26\x6c\x38\x44",
-                                      "\x1b\x26\x6c\x38\x30\x46"}));
+  EXPECT_EQ(PreambleWrites(options), (std::vector<std::string>{"\x1b\x45", "\x1b\x26\x6c\x38\x44",
+                                                               "\x1b\x26\x6c\x38\x30\x46"}));
 }
 
 }  // namespace

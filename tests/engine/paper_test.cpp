@@ -80,7 +80,8 @@ class ScopedVariable {
 
 TEST(Paper, SystemPaperComesFromPapersizeThenPaperconfThenLetter) {
   vorn::testing::ScratchDir dir;
-  const std::string conf = dir.Write("papersize", "# the site's paper\n\n  Legal  # for the lawyers\n");
+  const std::string conf =
+      dir.Write("papersize", "# the site's paper\n\n  Legal  # for the lawyers\n");
   struct Case {
     const char* papersize;
     std::string paperconf;

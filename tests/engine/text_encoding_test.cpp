@@ -9,11 +9,11 @@
 #include <clocale>
 #include <random>
 
-#include "engine/text/encoded_file_reader.h"
+#include "engine/job/uprnraw.h"
 #include "engine/listing/formatter.h"
 #include "engine/listing/listing_header.h"
+#include "engine/text/encoded_file_reader.h"
 #include "engine/text/text_encoding.h"
-#include "engine/job/uprnraw.h"
 #include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/memory_spooler.h"
@@ -60,67 +60,74 @@ struct MappingCase {
 const MappingCase kMappingCases[] = {
     // Letters both sets have.
     {"Grüße",
-     "Gr\x81\xE1" "e", 0,
-     "Gr\xCF\xDE" "e", 0},
+     "Gr\x81\xE1"
+     "e",
+     0,
+     "Gr\xCF\xDE"
+     "e",
+     0},
     {"Ça été à Noël",
-     "\x80" "a \x82t\x82 \x85 No\x89l", 0,
-     "\xB4" "a \xC5t\xC5 \xC8 No\xCDl", 0},
+     "\x80"
+     "a \x82t\x82 \x85 No\x89l",
+     0,
+     "\xB4"
+     "a \xC5t\xC5 \xC8 No\xCDl",
+     0},
     // Letters only Roman-8 has: PC-8 prints their plain form.
     {"ÀÕ Ørsted Łódź",
-     "AO Orsted L\xA2" "dz", 0,
-     "\xA1\xE9 \xD2rsted L\xC6" "dz", 0},
+     "AO Orsted L\xA2"
+     "dz",
+     0,
+     "\xA1\xE9 \xD2rsted L\xC6"
+     "dz",
+     0},
     // Box drawing: PC-8's own lines; heavy and rounded ones become the light
     // ones; Roman-8 draws them with - | = +.
-    {"┌─┐│└┘╔═╗━┃╭╮",
-     "\xDA\xC4\xBF\xB3\xC0\xD9\xC9\xCD\xBB\xC4\xB3\xDA\xBF", 0,
-     "+-+|+++=+-|++", 0},
+    {"┌─┐│└┘╔═╗━┃╭╮", "\xDA\xC4\xBF\xB3\xC0\xD9\xC9\xCD\xBB\xC4\xB3\xDA\xBF", 0, "+-+|+++=+-|++",
+     0},
     // Quotes, dashes, spaces: Roman-8 has the em dash, both the no-break space.
     {"“x” ‘y’ – — − a\u00A0b\u202Fc\u3000d",
-     "\"x\" 'y' - - - a\xFF" "b c d", 0,
-     "\"x\" 'y' - \xF6 - a\xA0" "b c d", 0},
+     "\"x\" 'y' - - - a\xFF"
+     "b c d",
+     0,
+     "\"x\" 'y' - \xF6 - a\xA0"
+     "b c d",
+     0},
     // Neither set: the euro, a trade mark, a CJK character, an emoji of four
     // bytes, an emoji with its variation selector (a mark, dropped).
-    {"€ ™ 日 😀 ❤️.",
-     "? ? ? ? ?.", 5,
-     "? ? ? ? ?.", 5},
+    {"€ ™ 日 😀 ❤️.", "? ? ? ? ?.", 5, "? ? ? ? ?.", 5},
     // Characters PC-8 prints at control codes and at 127.
-    {"☺→⌂",
-     "\x1B\x01\x1B\x1A\x1B\x7F", 0,
-     "???", 3},
+    {"☺→⌂", "\x1B\x01\x1B\x1A\x1B\x7F", 0, "???", 3},
     // Canonical equivalents and decompositions: Angstrom sign, Ohm sign,
     // Greek with accents, Greek mu as the micro sign.
-    {"Å Ω άφ μ",
-     "\x8F \xEA \xE0\xED \xE6", 0,
-     "\xD0 ? ?? \xF3", 3},
+    {"Å Ω άφ μ", "\x8F \xEA \xE0\xED \xE6", 0, "\xD0 ? ?? \xF3", 3},
     // The text's own controls: ESC, SO, SI marked; the others as they are.
-    {"a\x1B" "b\x0E\x0F\x01\x7F\t\r\n\f\x1A",
-     "a\x1B\x1B" "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A", 0,
-     "a\x1B\x1B" "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A", 0},
+    {"a\x1B"
+     "b\x0E\x0F\x01\x7F\t\r\n\f\x1A",
+     "a\x1B\x1B"
+     "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A",
+     0,
+     "a\x1B\x1B"
+     "b\x1B\x0E\x1B\x0F\x01\x7F\t\r\n\f\x1A",
+     0},
     // Invalid UTF-8: one "?" for each maximal subpart (a byte that starts no
     // sequence, or a sequence up to the byte that does not fit): overlong
     // forms, a surrogate, beyond U+10FFFF, cut off, cut off at the end.
-    {"a\xFF" "b \xC0\xAF \xE0\x80\xAF \xF0\x8F\xBF\xBF \xED\xA0\x80 \xF4\x90\x80\x80 "
+    {"a\xFF"
+     "b \xC0\xAF \xE0\x80\xAF \xF0\x8F\xBF\xBF \xED\xA0\x80 \xF4\x90\x80\x80 "
      "\xE2\x82x \xF0\x9F\x98! \xE2\x82",
-     "a?b ?? ??? ???? ??? ???? ?x ?! ?", 20,
-     "a?b ?? ??? ???? ??? ???? ?x ?! ?", 20},
+     "a?b ?? ??? ???? ??? ???? ?x ?! ?", 20, "a?b ?? ??? ???? ??? ???? ?x ?! ?", 20},
     // Combining marks join their letter where Unicode composes the pair: é
     // and Å composed; ấ prints as â, ǖ as ü, ő as o (the marks the set cannot
     // show dropped); a mark with no letter before it is "?", marks after it
     // join that "?"; a mark after a blank or a "?" is dropped.
     {"e\u0301 A\u030A a\u0302\u0301 u\u0308\u0304 o\u030B \u0301x\n\u0301\u0301 €\u0301",
-     "\x82 \x8F \x83 \x81 o x\n? ?", 2,
-     "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
-    {"\u0301",
-     "?", 1,
-     "?", 1},
+     "\x82 \x8F \x83 \x81 o x\n? ?", 2, "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
+    {"\u0301", "?", 1, "?", 1},
     // A letter Roman-8 lacks, with a mark: one "?", counted once.
-    {"α\u0301",
-     "\xE0", 0,
-     "?", 1},
+    {"α\u0301", "\xE0", 0, "?", 1},
     // A byte order mark starts the text; anywhere else it is a character.
-    {"\uFEFFab\uFEFF",
-     "ab?", 1,
-     "ab?", 1},
+    {"\uFEFFab\uFEFF", "ab?", 1, "ab?", 1},
 };
 
 TEST(EncodedFileReaderTest, Utf8LinesInBothSymbolSetsAtEveryChunkSize) {
@@ -180,8 +187,8 @@ TEST(EncodedFileReaderTest, RandomTextEqualsItsPiecesAtEveryChunkSize) {
 // chunking, and a well-formed one, where ESC is always followed by a code
 // below 32 or 127 and SO, SI and ESC never stand alone.
 TEST(EncodedFileReaderTest, RandomBytesGiveOneWellFormedStreamAtEveryChunking) {
-  const std::string pieces[] = {"\xC3",     "\xA9", "\xE2\x94", "\x80",         "\xF0\x9F\x98",
-                                "\xCC\x81", "\x1B", "\x0E",     "a",            "\n",
+  const std::string pieces[] = {"\xC3",     "\xA9", "\xE2\x94", "\x80",        "\xF0\x9F\x98",
+                                "\xCC\x81", "\x1B", "\x0E",     "a",           "\n",
                                 "\xFF",     "\xED", "\x1B$B",   "\xEF\xBB\xBF"};
   const auto wellFormed = [](const std::string& codes) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -253,8 +260,7 @@ TEST(EncodedFileReaderTest, CharactersAcrossTheReadersPieces) {
     const char* tail;
     std::string codes;
   };
-  const Case cases[] = {
-      {"e\u0301!", "\x82!"}, {"ü!", "\x81!"}, {"😀!", "?!"}, {"→!", "\x1B\x1A!"}};
+  const Case cases[] = {{"e\u0301!", "\x82!"}, {"ü!", "\x81!"}, {"😀!", "?!"}, {"→!", "\x1B\x1A!"}};
   const std::size_t slice = EncodedFileReader::kSliceBytes;
   for (const Case& c : cases) {
     for (std::size_t prefix = slice - 4; prefix <= slice + 1; ++prefix) {
@@ -277,13 +283,13 @@ TEST(TextEncodingTest, AutoSeesWhetherTheWholeFileIsUtf8) {
       {"\xEF\xBB\xBF"
        "ok",
        true},
-      {"caf\xE9", false},  // Latin-1
+      {"caf\xE9", false},   // Latin-1
       {"\xC0\xAF", false},  // overlong
       {"\xE0\x80\xAF", false},
       {"\xF0\x8F\xBF\xBF", false},
-      {"\xED\xA0\x80", false},  // surrogate
+      {"\xED\xA0\x80", false},      // surrogate
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-      {"\xE2\x82", false},  // cut off at the end
+      {"\xE2\x82", false},          // cut off at the end
   };
   // Every place in a 16-byte block, in one read and in reads of every small
   // size.
@@ -307,7 +313,12 @@ TEST(TextEncodingTest, OtherEncodingsInPc8) {
     std::uint64_t unprintable;
   };
   const Case cases[] = {
-      {"latin1", "Gr\xFC\xDF" "e caf\xE9", "Gr\x81\xE1" "e caf\x82", 0},
+      {"latin1",
+       "Gr\xFC\xDF"
+       "e caf\xE9",
+       "Gr\x81\xE1"
+       "e caf\x82",
+       0},
       {"latin1", "\x93\x1B", "?\x1B\x1B", 1},  // a C1 control; ESC marked
       {"cp1252", "\x93x\x94 \x96 \x80 \x81 \xE9", "\"x\" - ? ? \x82", 2},
       {"ISO-8859-2", "\xF5 \xB3", "o l", 0},  // through iconv
@@ -392,7 +403,10 @@ TEST(TextEncodingTest, HeaderStrings) {
   };
   const TextEncoding latin1{TextEncoding::Kind::Latin1, {}};
   const Case cases[] = {
-      {"/home/jürgen/Grüße.txt", kUtf8, SymbolSet::Pc8, "/home/j\x81rgen/Gr\x81\xE1" "e.txt", 0},
+      {"/home/jürgen/Grüße.txt", kUtf8, SymbolSet::Pc8,
+       "/home/j\x81rgen/Gr\x81\xE1"
+       "e.txt",
+       0},
       {"Mittwoch, 5. März 2003", kUtf8, SymbolSet::Pc8, "Mittwoch, 5. M\x84rz 2003", 0},
       {"Mittwoch, 5. M\xE4rz 2003", latin1, SymbolSet::Roman8, "Mittwoch, 5. M\xCCrz 2003", 0},
       // Controls keep their code, unmarked: the header sends all of them as
@@ -443,12 +457,18 @@ TEST(EncodedListingTest, HeaderWithANonAsciiPathAndAGermanDate) {
     std::string twinMonth;
   };
   const Case cases[] = {
-      {SymbolSet::Pc8, "/home/jürgen/Übersicht.txt", "/home/j\x81rgen/\x9A" "bersicht.txt",
+      {SymbolSet::Pc8, "/home/jürgen/Übersicht.txt",
+       "/home/j\x81rgen/\x9A"
+       "bersicht.txt",
        "M\x84rz"},
-      {SymbolSet::Roman8, "/home/jürgen/Übersicht.txt", "/home/j\xCFrgen/\xDB" "bersicht.txt",
+      {SymbolSet::Roman8, "/home/jürgen/Übersicht.txt",
+       "/home/j\xCFrgen/\xDB"
+       "bersicht.txt",
        "M\xCCrz"},
       {SymbolSet::Pc8, "/home/jürgen/projekte/übersicht/a.txt",
-       "/home/j\x81rgen/projekte/\x81" "bersicht/a.txt", "M\x84rz"},
+       "/home/j\x81rgen/projekte/\x81"
+       "bersicht/a.txt",
+       "M\x84rz"},
       // A character PC-8 prints at a control code: transparent data.
       {SymbolSet::Pc8, "/tmp/☺.txt", "/tmp/\x01.txt", "M\x84rz"},
   };

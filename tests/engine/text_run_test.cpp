@@ -58,7 +58,7 @@ TEST(TextRun, TheBytesThatEndARun) {
 TEST(TextRun, EveryPathCopiesUpToTheFirstEnderOrTheLimit) {
   // Enders, and control and high bytes that are text and must not stop a
   // vector path that looks closer only at bytes below 32.
-  const unsigned char probes[] = {'\t', '\n', '\f', '\r', 14, 15, 26, 27,
+  const unsigned char probes[] = {'\t', '\n', '\f', '\r', 14,  15,  26, 27,
                                   0,    8,    31,   32,   127, 128, 255};
   const std::vector<TextRunPath> paths = SupportedTextRunPaths();
   ASSERT_FALSE(paths.empty());

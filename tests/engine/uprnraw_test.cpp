@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "engine/base/interruption.h"
-#include "engine/job/uprnraw.h"
 #include "engine/base/vorn_error.h"
+#include "engine/job/uprnraw.h"
 #include "tests/support/error_of.h"
 #include "tests/support/recording_spooler.h"
 

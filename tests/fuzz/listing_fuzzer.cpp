@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/listing/text_run.h"
 #include "engine/job/uprnraw.h"
+#include "engine/listing/text_run.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
 
@@ -87,10 +87,18 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
   d.file.assign(reinterpret_cast<const char*>(data) + used, size - used);
   using Encoding = Settings::Encoding;
   switch (head[2] / 24 % 6) {
-    case 0: s.encoding = Encoding::Bytes; break;
-    case 1: s.encoding = Encoding::Utf8; break;
-    case 2: s.encoding = Encoding::Latin1; break;
-    case 3: s.encoding = Encoding::Automatic; break;
+    case 0:
+      s.encoding = Encoding::Bytes;
+      break;
+    case 1:
+      s.encoding = Encoding::Utf8;
+      break;
+    case 2:
+      s.encoding = Encoding::Latin1;
+      break;
+    case 3:
+      s.encoding = Encoding::Automatic;
+      break;
     case 4:
       s.encoding = Encoding::Utf8;
       d.file = vorn::reference::Utf8FromBytes(d.file);
@@ -158,8 +166,7 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
   const std::string spacing = "\x1b&l" + std::to_string(d.settings.linesPerInch) + "D";
   std::size_t at = 0;
   while (at < start && writes[at] != spacing) ++at;
-  if (at + 1 >= start ||
-      writes[at + 1] != "\x1b&l" + std::to_string(geometry.linesPerPage) + "F")
+  if (at + 1 >= start || writes[at + 1] != "\x1b&l" + std::to_string(geometry.linesPerPage) + "F")
     Fail("no text length of " + std::to_string(geometry.linesPerPage) +
          " lines after the line spacing");
 

@@ -46,12 +46,10 @@ ChildResult RunProgram(std::vector<std::string> argv) {
 std::string OnePagePdf(const std::string& text) {
   const std::string content = "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET";
   const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
       " /Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-          "\nendstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"};
   std::string pdf = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
@@ -133,9 +131,8 @@ TEST(DriverlessServer, QueuesDescribeTheirDrivers) {
   };
   const Case cases[] = {
       {testing::kEverywhere,
-       std::vector<std::string>{
-           R"(*cupsFilter2: "application/vnd.cups-pdf application/pdf 10 -")",
-           R"(*cupsFilter2: "image/pwg-raster image/pwg-raster 100 -")"},
+       std::vector<std::string>{R"(*cupsFilter2: "application/vnd.cups-pdf application/pdf 10 -")",
+                                R"(*cupsFilter2: "image/pwg-raster image/pwg-raster 100 -")"},
        " - IPP Everywhere"},
       {testing::kOfficeLaser,
        std::vector<std::string>{R"(*cupsFilter: "application/vnd.cups-raster 50 rastertohp")"},
@@ -156,9 +153,8 @@ TEST(DriverlessServer, HasItsQueuesWithTheDriverlessOneAsDefault) {
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) names.push_back(dests[i].name);
   cupsFreeDests(count, dests);
-  EXPECT_EQ(names,
-            std::vector<std::string>(testing::kDriverlessQueues.begin(),
-                                     testing::kDriverlessQueues.end()));
+  EXPECT_EQ(names, std::vector<std::string>(testing::kDriverlessQueues.begin(),
+                                            testing::kDriverlessQueues.end()));
 
   ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
   ASSERT_NE(response, nullptr) << cupsLastErrorString();
@@ -201,7 +197,9 @@ TEST(DriverlessServer, PdfToTheDriverlessQueueArrives) {
 TEST(DriverlessServer, RawJobsArriveUnchanged) {
   TestPrintServer server = TestPrintServer::FromEnvironment();
   ScratchDir scratch;
-  const std::string bytes = "\x1b" "E\x1b&l0O raw \x00\x7f\x80\xff\r\n\f"s;
+  const std::string bytes =
+      "\x1b"
+      "E\x1b&l0O raw \x00\x7f\x80\xff\r\n\f"s;
   const std::string file = scratch.Write("job.pcl", bytes);
   for (const char* queue : {testing::kAlphaRaw, testing::kOfficeLaser}) {
     const std::size_t before = server.ReceivedJobCount(queue);
@@ -218,7 +216,9 @@ TEST(DriverlessServer, RawJobsArriveUnchanged) {
 TEST(DriverlessServer, RawJobToTheDriverlessQueueDeliversNothing) {
   TestPrintServer server = TestPrintServer::FromEnvironment();
   ScratchDir scratch;
-  const std::string file = scratch.Write("job.pcl", "\x1b" "E raw\f");
+  const std::string file = scratch.Write("job.pcl",
+                                         "\x1b"
+                                         "E raw\f");
   const std::size_t before = server.ReceivedJobCount(testing::kEverywhere);
   ChildResult lp = RunProgram({"/usr/bin/lp", "-d", testing::kEverywhere, "-o", "raw", file});
   ASSERT_EQ(lp.status, 0) << lp.err;

@@ -56,12 +56,16 @@ ipp_t* Answer(const PrintServerScript& script, ipp_t* request) {
       if (printers.empty()) ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
       break;
     case IPP_OP_CUPS_GET_DEFAULT:
-      if (printers.empty()) ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
-      else AddPrinter(response, printers.front());
+      if (printers.empty())
+        ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
+      else
+        AddPrinter(response, printers.front());
       break;
     case IPP_OP_GET_PRINTER_ATTRIBUTES:
-      if (script.takesJobs && !printers.empty()) AddPrinter(response, printers.front());
-      else ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
+      if (script.takesJobs && !printers.empty())
+        AddPrinter(response, printers.front());
+      else
+        ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
       break;
     case IPP_OP_CREATE_JOB:
       ippAddInteger(response, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", ScriptedPrintServer::kJobId);
@@ -168,8 +172,7 @@ void ScriptedPrintServer::Serve(http_t* client) {
     httpSetField(client, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
     httpSetLength(client, ippLength(response));
     const bool sent = httpWriteResponse(client, HTTP_STATUS_OK) == 0 &&
-                      ippWrite(client, response) == IPP_STATE_DATA &&
-                      httpFlushWrite(client) >= 0;
+                      ippWrite(client, response) == IPP_STATE_DATA && httpFlushWrite(client) >= 0;
     ippDelete(response);
     if (!sent) break;
   }

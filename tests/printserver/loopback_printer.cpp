@@ -42,8 +42,7 @@ int ListenOnLoopback(int& port) {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) Fail("bind");
   if (::listen(fd, 16) != 0) Fail("listen");
   socklen_t length = sizeof address;
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    Fail("getsockname");
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) Fail("getsockname");
   port = ntohs(address.sin_port);
   return fd;
 }

@@ -25,8 +25,8 @@ using Connection = std::unique_ptr<http_t, HttpClose>;
 
 // Connects to the server at socket, whatever CUPS_SERVER says.
 Connection Connect(const std::string& socket) {
-  Connection http(httpConnect2(socket.c_str(), ippPort(), nullptr, AF_UNSPEC,
-                               HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr));
+  Connection http(httpConnect2(socket.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
+                               1, 30000, nullptr));
   if (!http)
     throw std::runtime_error("cannot connect to the test print server at " + socket + ": " +
                              cupsLastErrorString());
@@ -35,13 +35,20 @@ Connection Connect(const std::string& socket) {
 
 std::string StateName(ipp_jstate_t state) {
   switch (state) {
-    case IPP_JSTATE_PENDING: return "pending";
-    case IPP_JSTATE_HELD: return "held";
-    case IPP_JSTATE_PROCESSING: return "processing";
-    case IPP_JSTATE_STOPPED: return "stopped";
-    case IPP_JSTATE_CANCELED: return "canceled";
-    case IPP_JSTATE_ABORTED: return "aborted";
-    case IPP_JSTATE_COMPLETED: return "completed";
+    case IPP_JSTATE_PENDING:
+      return "pending";
+    case IPP_JSTATE_HELD:
+      return "held";
+    case IPP_JSTATE_PROCESSING:
+      return "processing";
+    case IPP_JSTATE_STOPPED:
+      return "stopped";
+    case IPP_JSTATE_CANCELED:
+      return "canceled";
+    case IPP_JSTATE_ABORTED:
+      return "aborted";
+    case IPP_JSTATE_COMPLETED:
+      return "completed";
   }
   return "unknown";
 }
@@ -82,8 +89,7 @@ std::vector<fs::path> DriverlessDocuments(const fs::path& serverDir, const fs::p
   for (const auto& entry : fs::directory_iterator(queueDir, error)) {
     const std::string name = entry.path().filename().string();
     const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string::npos ||
-        name.find_first_not_of("0123456789") != dash)
+    if (dash == 0 || dash == std::string::npos || name.find_first_not_of("0123456789") != dash)
       continue;
     const fs::path path = fs::canonical(entry.path(), error);
     if (error || std::find(receiving.begin(), receiving.end(), path) != receiving.end()) continue;
@@ -138,9 +144,7 @@ bool TestPrintServer::WaitForJobCount(const std::string& queue, std::size_t coun
   }
 }
 
-std::vector<ServerJob> TestPrintServer::PendingJobs() const {
-  return Jobs(CUPS_WHICHJOBS_ACTIVE);
-}
+std::vector<ServerJob> TestPrintServer::PendingJobs() const { return Jobs(CUPS_WHICHJOBS_ACTIVE); }
 
 std::vector<ServerJob> TestPrintServer::FinishedJobs() const {
   return Jobs(CUPS_WHICHJOBS_COMPLETED);
@@ -154,8 +158,8 @@ std::vector<ServerJob> TestPrintServer::Jobs(int which) const {
     throw std::runtime_error(std::string("cannot list the jobs: ") + cupsLastErrorString());
   std::vector<ServerJob> result;
   for (int i = 0; i < count; ++i)
-    result.push_back({jobs[i].id, jobs[i].dest, jobs[i].title ? jobs[i].title : "",
-                      StateName(jobs[i].state)});
+    result.push_back(
+        {jobs[i].id, jobs[i].dest, jobs[i].title ? jobs[i].title : "", StateName(jobs[i].state)});
   cupsFreeJobs(count, jobs);
   std::sort(result.begin(), result.end(),
             [](const ServerJob& a, const ServerJob& b) { return a.id < b.id; });
@@ -179,10 +183,10 @@ void TestPrintServer::ReleaseDriverlessPrinter() const {
   std::ifstream holder(dir_ + "/run/namespace.pid");
   std::string pid;
   if (!(holder >> pid)) throw std::runtime_error("the server has no namespace: " + dir_);
-  const ChildResult result = RunChild(
-      {{"/usr/bin/nsenter", "--target", pid, "--net", "--mount", "/usr/bin/ipptool", "-q",
-        "ipp://127.0.0.1:" + std::to_string(kDriverlessPort) + "/ipp/print",
-        "cancel-current-job.test"}});
+  const ChildResult result =
+      RunChild({{"/usr/bin/nsenter", "--target", pid, "--net", "--mount", "/usr/bin/ipptool", "-q",
+                 "ipp://127.0.0.1:" + std::to_string(kDriverlessPort) + "/ipp/print",
+                 "cancel-current-job.test"}});
   if (result.timedOut) throw std::runtime_error("the driverless printer did not answer");
 }
 

@@ -25,8 +25,10 @@ ChildRun ConsoleRun(const ConsoleCall& call) {
                                              : std::string(VORNPRINT_PROGRAM));
   run.argv.insert(run.argv.end(), call.parameters.begin(), call.parameters.end());
   std::string sanitizerOptions;
-  if (call.atFixedTime) sanitizerOptions = testing::SanitizerOptionsUnderFaketime();
-  else if (const char* inherited = std::getenv("ASAN_OPTIONS")) sanitizerOptions = inherited;
+  if (call.atFixedTime)
+    sanitizerOptions = testing::SanitizerOptionsUnderFaketime();
+  else if (const char* inherited = std::getenv("ASAN_OPTIONS"))
+    sanitizerOptions = inherited;
   if (!call.sanitizerOptions.empty()) sanitizerOptions += ":" + call.sanitizerOptions;
   run.environment = {"TZ=UTC", "LC_ALL=C", "ASAN_OPTIONS=" + sanitizerOptions};
   if (const std::string server = testing::ServerForEveryone();
@@ -46,12 +48,12 @@ std::string LinesUpToFound(const std::string& output, const std::string& fileNam
          "\r\nFound: " + fullPath + "\r\n";
 }
 
-bool IsErrorReport(const std::string& actual, const std::string& type,
-                   const std::string& message) {
+bool IsErrorReport(const std::string& actual, const std::string& type, const std::string& message) {
   std::string expectedTail = message + (message.ends_with(".") ? "" : ".") + "\r\n\r\n";
   if (!actual.ends_with(expectedTail)) return false;
   std::string head = actual.substr(0, actual.size() - expectedTail.size());
-  static const std::regex kReportLine("Exception [A-Za-z]+ in module VornPrint at [0-9A-F]{8}\\.\r\n");
+  static const std::regex kReportLine(
+      "Exception [A-Za-z]+ in module VornPrint at [0-9A-F]{8}\\.\r\n");
   return std::regex_match(head, kReportLine) && head.find(" " + type + " ") == 9;
 }
 
@@ -62,8 +64,8 @@ std::string ReadFile(const std::string& path) {
 
 std::string ExpectedConsoleListing(const std::string& content, const std::string& fullPath) {
   std::string bytes;
-  for (const auto& w : reference::ExpectedWrites(content, reference::Settings{}, fullPath,
-                                                 FixedMoment()))
+  for (const auto& w :
+       reference::ExpectedWrites(content, reference::Settings{}, fullPath, FixedMoment()))
     bytes += w;
   return bytes;
 }

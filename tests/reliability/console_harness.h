@@ -40,8 +40,7 @@ std::string LinesUpToFound(const std::string& output, const std::string& fileNam
                            const std::string& fullPath);
 // The last-chance report for an error of type with message; the program's
 // eight hexadecimal digits are matched by whatever they are in actual.
-bool IsErrorReport(const std::string& actual, const std::string& type,
-                   const std::string& message);
+bool IsErrorReport(const std::string& actual, const std::string& type, const std::string& message);
 
 std::string ReadFile(const std::string& path);
 // The listing the model expects for a file in the console program's default

@@ -73,8 +73,8 @@ Settings SettingsFor(const ListingOptions& o) {
 
 Moment MomentOf(const testing::FixedClock& clock) {
   const std::tm& when = clock.when;
-  return {when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_wday, when.tm_hour,
-          when.tm_min};
+  return {when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,
+          when.tm_wday,        when.tm_hour,    when.tm_min};
 }
 
 std::string ExpectedJob(const std::string& input, const ListingOptions& options,
@@ -141,10 +141,9 @@ std::string FirstByteDifference(const std::string& actual,
   while (i < actual.size() && i < joined.size() && actual[i] == joined[i]) ++i;
   if (i == actual.size() && i == joined.size()) return "";
   const std::size_t from = i >= 24 ? i - 24 : 0;
-  return "first difference at byte " + std::to_string(i) + " of " +
-         std::to_string(actual.size()) + " (expected " + std::to_string(joined.size()) +
-         ")\n  engine " + Escaped(actual.substr(from, 48)) + "\n  model  " +
-         Escaped(joined.substr(from, 48)) + "\n";
+  return "first difference at byte " + std::to_string(i) + " of " + std::to_string(actual.size()) +
+         " (expected " + std::to_string(joined.size()) + ")\n  engine " +
+         Escaped(actual.substr(from, 48)) + "\n  model  " + Escaped(joined.substr(from, 48)) + "\n";
 }
 
 std::string FirstDifference(const std::vector<std::string>& actual,

@@ -38,8 +38,8 @@ class EngineHarness {
   // the file read in pieces of chunkSize bytes, so that the formatter's
   // buffered fast path runs; returns the bytes of the job.
   std::string ListBuffered(const std::string& input, const Settings& settings,
-                           const std::string& path, const Moment& moment,
-                           std::size_t bufferSize, std::size_t chunkSize);
+                           const std::string& path, const Moment& moment, std::size_t bufferSize,
+                           std::size_t chunkSize);
 
   // A clock reading of the moment, and the moment as the clock has it (with
   // its weekday).

@@ -100,8 +100,7 @@ class FailingPrintServer : public ::testing::Test {
   std::string LinesUpToFound(const std::string& queue, const std::string& name,
                              const std::string& path) {
     return "\r\n   [son of VornList]\r\nPrinting on " + queue + ", printer number " +
-           std::to_string(IndexOf(queue)) + "\r\nfilename: " + name + "\r\nFound: " + path +
-           "\r\n";
+           std::to_string(IndexOf(queue)) + "\r\nfilename: " + name + "\r\nFound: " + path + "\r\n";
   }
 
   static int IndexOf(const std::string& queue) {
@@ -209,9 +208,9 @@ TEST_F(FailingPrintServer, QueueDeletedBetweenChoiceAndOpen) {
   // A queue of this test only, chosen by name; while the program waits at
   // its prompt for the file name, the queue is deleted.
   const std::string port = std::to_string(UnusedPort());
-  ASSERT_EQ(Admin({"/usr/sbin/lpadmin", "-p", "Doomed_Raw", "-v", "socket://127.0.0.1:" + port,
-                   "-E"}),
-            "");
+  ASSERT_EQ(
+      Admin({"/usr/sbin/lpadmin", "-p", "Doomed_Raw", "-v", "socket://127.0.0.1:" + port, "-E"}),
+      "");
   ConsoleCall call;
   call.parameters = {"/p:doomed"};
   call.workingDirectory = dir;

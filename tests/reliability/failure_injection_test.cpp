@@ -5,8 +5,8 @@
 // closed, the job abandoned, the raw spool unit Idle, no file descriptor is
 // left behind, and the next listing of the same process prints in full.
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +18,10 @@
 #include <functional>
 #include <thread>
 
-#include "engine/text/file_reader.h"
+#include "engine/base/vorn_error.h"
 #include "engine/job/file_spooler.h"
 #include "engine/job/uprnraw.h"
-#include "engine/base/vorn_error.h"
+#include "engine/text/file_reader.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -167,15 +167,13 @@ TEST_P(FailureInjection, RefusedAtStartAtOpenAndAtTheEnd) {
       {[&] { harness.files.files[path].openError = "Permission denied"; },
        "EInOutError: Cannot open " + path + ": Permission denied", true, beforeFirstHeader},
       {[&] { harness.files.files.erase(path); },
-       "EInOutError: Cannot open " + path + ": No such file or directory", true,
-       beforeFirstHeader},
+       "EInOutError: Cannot open " + path + ": No such file or directory", true, beforeFirstHeader},
       {[&] { harness.spooler.failAtEndDoc = true; },
        "Exception: EndDocPrinter() API failed @ EndJob", true, good.size()},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FailedListing(c.arrange), c.error);
-    EXPECT_EQ(harness.spooler.writes, Writes(good.begin(), good.begin() + c.writesSent))
-        << c.error;
+    EXPECT_EQ(harness.spooler.writes, Writes(good.begin(), good.begin() + c.writesSent)) << c.error;
     ExpectCleanedUp(c.jobStarted, c.error);
   }
 }
@@ -333,8 +331,10 @@ TEST_F(RealFilesFailureInjection, OutputFifoWhoseReaderGoesAway) {
     std::size_t got = 0;
     while (got < sizeof buffer) {
       ssize_t n = ::read(reader, buffer, sizeof buffer - got);
-      if (n > 0) got += static_cast<std::size_t>(n);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (n > 0)
+        got += static_cast<std::size_t>(n);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::close(reader);
   });

@@ -13,8 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <functional>
+#include <thread>
 
 #include "tests/reliability/console_harness.h"
 #include "tests/support/scratch_dir.h"
@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 class HostileInput : public ::testing::Test {
  protected:
-
   std::string Make(const std::string& name, const std::string& content) {
     std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << content;
@@ -58,7 +57,9 @@ TEST_F(HostileInput, BinaryFilesArePrintedAsBytes) {
   };
   const Case cases[] = {
       {"nul-and-escape.bin", std::string(5000, '\0') + std::string(3000, '\x1b') +
-                                 std::string("\x1b" "E\x1b&l1O\0\0", 8)},
+                                 std::string("\x1b"
+                                             "E\x1b&l1O\0\0",
+                                             8)},
       {"every-byte.bin", everyByte + everyByte},
       {"escapes-and-line-ends.bin", std::string(400, '\x1b') + "\r\n\x1b\n\x1b\r\x1b\f"},
   };
@@ -95,9 +96,17 @@ TEST_F(HostileInput, TextAndNamesNeverBecomePrinterCommands) {
   const Case cases[] = {
       {"UEL and PJL", "pjl.txt",
        uel + "@PJL SET PASSWORD=1\r\n@PJL SET PASSWORD=1\r\n" + uel + "@PJL SET PASSWORD=1\r\n"},
-      {"reset inside a line", "reset.txt", "before\x1b" "Eafter\x1b&l1O landscape?\r\n"},
-      {"SO and SI", "shift.txt", "a\x0e" "secondary font\x0f" "primary\r\n"},
-      {"ESC and a line feed in the name", "\x1b" "E\n.txt", "an ordinary line\r\n"},
+      {"reset inside a line", "reset.txt",
+       "before\x1b"
+       "Eafter\x1b&l1O landscape?\r\n"},
+      {"SO and SI", "shift.txt",
+       "a\x0e"
+       "secondary font\x0f"
+       "primary\r\n"},
+      {"ESC and a line feed in the name",
+       "\x1b"
+       "E\n.txt",
+       "an ordinary line\r\n"},
   };
   for (const auto& c : cases) {
     const std::string path = Make(c.name, c.content);
@@ -259,8 +268,10 @@ TEST_F(HostileInput, TypedNamesEndAtANulAndAtTheReadLimit) {
   const std::string path = Make("small.txt", content);
   ChildResult result = Run({"/o:out.pcl"}, std::string("small.txt\0.junk\n", 16));
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nEnter filename: "
-                        "filename: small.txt\r\nFound: " + path + "\r\n");
+  EXPECT_EQ(result.out,
+            "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nEnter filename: "
+            "filename: small.txt\r\nFound: " +
+                path + "\r\n");
   EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing(content, path));
 
   // Endless input without a line end: read up to the limit, then not
@@ -274,8 +285,9 @@ TEST_F(HostileInput, TypedNamesEndAtANulAndAtTheReadLimit) {
   ChildResult zeros = RunChild(ConsoleRun(call));
   EXPECT_FALSE(zeros.timedOut);
   EXPECT_EQ(zeros.status, 0);
-  EXPECT_EQ(zeros.out, "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nEnter filename: "
-                       "filename: \r\nCannot locate . Sorry.\r\n");
+  EXPECT_EQ(zeros.out,
+            "\r\n   [son of VornList]\r\nPrinting to file out.pcl\r\nEnter filename: "
+            "filename: \r\nCannot locate . Sorry.\r\n");
   EXPECT_LT(zeros.peakResidentKiB, missing.peakResidentKiB + 8 * 1024);
 }
 
@@ -286,7 +298,7 @@ TEST_F(HostileInput, ControlCharactersInNamesAreShownAsQuestionMarks) {
   const std::string path = Make("esc\x1b[2J.txt", content);
   struct Case {
     std::vector<std::string> parameters;
-    std::string lines;  // after the banner
+    std::string lines;   // after the banner
     std::string report;  // the error message, when the run fails
   };
   const Case cases[] = {
@@ -360,15 +372,20 @@ TEST_F(HostileInput, PrintingToAPipeWhoseReaderLeaves) {
   while (taken.size() < 1000 && !child.Ended()) {
     char buffer[1000];
     ssize_t got = ::read(reader, buffer, sizeof buffer);
-    if (got > 0) taken.append(buffer, static_cast<std::size_t>(got));
-    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (got > 0)
+      taken.append(buffer, static_cast<std::size_t>(got));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ::close(reader);
   ChildResult result = child.Finish();
   EXPECT_FALSE(result.timedOut);
   EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
   EXPECT_EQ(result.status, 1) << "killed by SIGPIPE when 141";
-  EXPECT_TRUE(taken.starts_with("\x1b" "E")) << taken.substr(0, 20);
+  EXPECT_TRUE(
+      taken.starts_with("\x1b"
+                        "E"))
+      << taken.substr(0, 20);
   const std::string lines = LinesUpToFound("out-fifo", "large.txt", large);
   ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
   EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "Exception",

@@ -61,8 +61,8 @@ TEST(HugeFile, TwoGigabytesAreStreamedInConstantMemory) {
   fs::remove_all(dir);
   std::printf("peak resident memory: %ld KiB for one line, %ld KiB for 2 GB\n", baseline, peak);
   // Without streaming the file alone would take 2 GB.
-  EXPECT_LT(peak - baseline, 64 * 1024) << "baseline " << baseline << " KiB, peak " << peak
-                                        << " KiB";
+  EXPECT_LT(peak - baseline, 64 * 1024)
+      << "baseline " << baseline << " KiB, peak " << peak << " KiB";
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST_F(Interruption, EverySignalDuringAJobLeavesNoJobInTheQueue) {
     std::this_thread::sleep_for(200ms);
     Interrupt(child, signal,
               "\r\n   [son of VornList]\r\nPrinting on Plotter_Raw, printer number 2\r\n"
-              "filename: big.txt\r\nFound: " + dir / "big.txt" + "\r\n");
+              "filename: big.txt\r\nFound: " +
+                  dir / "big.txt" + "\r\n");
     EXPECT_TRUE(server.PendingJobs().empty()) << signal.name << ": the job was left in the queue";
     const auto finished = server.FinishedJobs();
     ASSERT_FALSE(finished.empty());
@@ -185,7 +186,8 @@ TEST_F(Interruption, ASignalWhileTheServerStopsReadingTheJobActsWithinASecond) {
   const auto sent = std::chrono::steady_clock::now();
   Interrupt(child, {SIGINT, "SIGINT"},
             "\r\n   [son of VornList]\r\nPrinting on Stalling_Raw, printer number 0\r\n"
-            "filename: big.txt\r\nFound: " + dir / "big.txt" + "\r\n");
+            "filename: big.txt\r\nFound: " +
+                dir / "big.txt" + "\r\n");
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 3s);
   EXPECT_EQ(server.CancelledJobs(), std::vector<int>{testing::ScriptedPrintServer::kJobId});
 }

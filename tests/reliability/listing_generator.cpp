@@ -49,10 +49,14 @@ char TextByte(Random& random) {
 
 std::string LineEnd(Random& random) {
   switch (random.Below(5)) {
-    case 0: return "\r";
-    case 1: return "\n";
-    case 2: return "\n\r";
-    default: return "\r\n";
+    case 0:
+      return "\r";
+    case 1:
+      return "\n";
+    case 2:
+      return "\n\r";
+    default:
+      return "\r\n";
   }
 }
 
@@ -63,7 +67,6 @@ int LengthNearAWrap(Random& random, const Geometry& g) {
   int full = g.columns - 8 + rows * (g.columns - 13);
   return full - 2 + random.Below(5);
 }
-
 
 // The first character of each block of 256.
 constexpr char32_t kCharacterBlocks[16] = {
@@ -111,10 +114,10 @@ std::string Utf8FromGenerated(const std::string& generated, Random& random) {
   // CR, ESC, 26 and 127 among them), letters both sets have, letters they
   // lack, marks that compose and marks that do not, box lines, quotes and
   // dashes, what neither set has, the byte order mark.
-  static constexpr char32_t kOften[] = {
-      0x263A, 0x25D9, 0x266A, 0x2192, 0x2190, 0x2302, 0x2022, 0x00E9, 0x00FC, 0x00DC,
-      0x0151, 0x0301, 0x0308, 0x030A, 0x0338, 0x2500, 0x253C, 0x201C, 0x2013, 0x20AC,
-      0x65E5, 0x1F600, 0xFEFF, 0x00A0};
+  static constexpr char32_t kOften[] = {0x263A, 0x25D9, 0x266A, 0x2192,  0x2190, 0x2302,
+                                        0x2022, 0x00E9, 0x00FC, 0x00DC,  0x0151, 0x0301,
+                                        0x0308, 0x030A, 0x0338, 0x2500,  0x253C, 0x201C,
+                                        0x2013, 0x20AC, 0x65E5, 0x1F600, 0xFEFF, 0x00A0};
   std::string text;
   for (char c : generated) {
     if (static_cast<unsigned char>(c) < 0x80)
@@ -182,7 +185,9 @@ std::string GenerateInput(Random& random, const Geometry& g) {
   }
   if (random.Percent(8)) {  // byte 26 ends the file early; what follows is never read
     std::size_t at = static_cast<std::size_t>(random.Below(static_cast<int>(input.size()) + 1));
-    input.insert(at, "\x1a" "after the end\r\n");
+    input.insert(at,
+                 "\x1a"
+                 "after the end\r\n");
   }
   return input;
 }

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <string>
 #include <utility>
-#include <clocale>
 
+#include "engine/job/uprnraw.h"
+#include "engine/listing/text_run.h"
 #include "engine/text/background_reader.h"
 #include "engine/text/file_reader.h"
-#include "engine/listing/text_run.h"
-#include "engine/job/uprnraw.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/reliability/listing_generator.h"
 #include "tests/support/memory_spooler.h"
@@ -42,13 +42,15 @@ TEST(ReferenceModel, AgreesWithTheWorkedExamples) {
 
   Settings window;
   window.window = true;
-  auto writes = ExpectedWrites("ab\r\nc", window, "C:\\Projects\\Listing\\Source\\Main.txt", moment);
+  auto writes =
+      ExpectedWrites("ab\r\nc", window, "C:\\Projects\\Listing\\Source\\Main.txt", moment);
   // Preamble (4), macro (6 + 20 bars of 5), header, blank, prefix, a, b,
   // CR LF, prefix, c, macro again.
   ASSERT_EQ(writes.size(), 4u + 106u + 8u + 106u);
   EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 4),
-            (std::vector<std::string>{"\x1b" "E", "\x1b&l8D", "\x1b&l80F",
-                                      "\x1b(10U\x1b(s0p16.67H"}));
+            (std::vector<std::string>{"\x1b"
+                                      "E",
+                                      "\x1b&l8D", "\x1b&l80F", "\x1b(10U\x1b(s0p16.67H"}));
   const std::string& header = writes[4 + 106];
   EXPECT_EQ(header.size(), 210u + 2u);
   EXPECT_EQ(header.substr(2, 34), "File: C:\\Projects\\List...\\Main.txt");
@@ -63,8 +65,8 @@ class EngineAgainstModel : public ::testing::Test {
   void SetUp() override { std::setlocale(LC_ALL, "C"); }
 
   // Lists input with the engine and the model; true when every write agrees.
-  bool Agree(const std::string& input, const Settings& s, const std::string& path,
-             const Moment& m, const std::string& what) {
+  bool Agree(const std::string& input, const Settings& s, const std::string& path, const Moment& m,
+             const std::string& what) {
     harness.List(input, s, path, m);
     EXPECT_FALSE(UPrnRaw::JobOpen());
     EXPECT_EQ(harness.files.openReaders, 0);
@@ -85,25 +87,26 @@ class EngineAgainstModel : public ::testing::Test {
             harness.ListBuffered(input, s, path, m, run.bufferSize, run.chunkSize), expected);
         if (!difference.empty())
           difference = "text run path " + std::to_string(static_cast<int>(textRuns)) +
-                       ", buffer of " + std::to_string(run.bufferSize) +
-                       " bytes, read pieces of " + std::to_string(run.chunkSize) + ": " +
-                       difference;
+                       ", buffer of " + std::to_string(run.bufferSize) + " bytes, read pieces of " +
+                       std::to_string(run.chunkSize) + ": " + difference;
       }
     }
     UseTextRunPath(SupportedTextRunPaths().back());
     if (difference.empty()) return true;
-    ADD_FAILURE() << what << "\n" << Describe(s) << " path " << Escaped(path) << ", input of "
-                  << input.size() << " bytes\n"
+    ADD_FAILURE() << what << "\n"
+                  << Describe(s) << " path " << Escaped(path) << ", input of " << input.size()
+                  << " bytes\n"
                   << difference;
     return false;
   }
 
   static std::string Describe(const Settings& s) {
-    return std::string(s.window ? "window" : "console") + (s.landscape ? " landscape" : " portrait") +
-           (s.compressed ? " compressed" : " full") + " lpi " + std::to_string(s.linesPerInch) +
-           " bars " + std::to_string(s.barHeight) + (s.color ? " color" : "") +
-           (s.ibmSymbolSet ? " ibm" : " roman") + (s.linePrinterFont ? " lp-font" : "") +
-           (s.printBars ? "" : " no-bars") + kEncodingNames[static_cast<int>(s.encoding)];
+    return std::string(s.window ? "window" : "console") +
+           (s.landscape ? " landscape" : " portrait") + (s.compressed ? " compressed" : " full") +
+           " lpi " + std::to_string(s.linesPerInch) + " bars " + std::to_string(s.barHeight) +
+           (s.color ? " color" : "") + (s.ibmSymbolSet ? " ibm" : " roman") +
+           (s.linePrinterFont ? " lp-font" : "") + (s.printBars ? "" : " no-bars") +
+           kEncodingNames[static_cast<int>(s.encoding)];
   }
 
   static constexpr const char* kEncodingNames[] = {"", " utf-8", " latin1", " auto"};
@@ -215,10 +218,9 @@ TEST_F(EngineAgainstModel, EncodedTextInBothSymbolSets) {
           return;
         unprintable += harness.report.unprintable > 0;
         const PrintedText text = TextAsPrinted(input, s);
-        mapped += std::any_of(text.characters.begin(), text.characters.end(),
-                              [](const PrintedCharacter& c) {
-                                return static_cast<unsigned char>(c.code) >= 128;
-                              });
+        mapped += std::any_of(
+            text.characters.begin(), text.characters.end(),
+            [](const PrintedCharacter& c) { return static_cast<unsigned char>(c.code) >= 128; });
         transparentCodes += std::any_of(
             text.characters.begin(), text.characters.end(), [](const PrintedCharacter& c) {
               return c.transparent && c.code != 27 && c.code != 14 && c.code != 15;
@@ -249,17 +251,16 @@ TEST_F(EngineAgainstModel, EveryByteAtEveryColumnOfARow) {
     for (unsigned char byte : bytes) {
       std::string input;
       for (int at = 0; at <= g.columns + 40; ++at)
-        input += std::string(static_cast<std::size_t>(at), 'x') + static_cast<char>(byte) +
-                 "yz\n";
+        input += std::string(static_cast<std::size_t>(at), 'x') + static_cast<char>(byte) + "yz\n";
       inputs.push_back(input);
     }
     std::string tabs, lengths;
     for (int at = 0; at <= g.columns + 16; ++at)
       tabs += std::string(static_cast<std::size_t>(at), 'x') + "\tab\t\tc\r\n";
     for (int length = 0; length <= 3 * g.columns; ++length)
-      lengths += std::string(static_cast<std::size_t>(length),
-                             static_cast<char>('a' + length % 26)) +
-                 (length % 2 ? "\r\n" : "\n");
+      lengths +=
+          std::string(static_cast<std::size_t>(length), static_cast<char>('a' + length % 26)) +
+          (length % 2 ? "\r\n" : "\n");
     inputs.push_back(tabs);
     inputs.push_back(lengths);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -269,10 +270,10 @@ TEST_F(EngineAgainstModel, EveryByteAtEveryColumnOfARow) {
       for (TextRunPath textRuns : SupportedTextRunPaths()) {
         UseTextRunPath(textRuns);
         for (std::size_t piece : {31u, 32u, 33u, 64u, 65u})
-          EXPECT_EQ(FirstByteDifference(
-                        harness.ListBuffered(inputs[i], s, "/src/a.txt", moment, 65536, piece),
-                        expected),
-                    "")
+          EXPECT_EQ(
+              FirstByteDifference(
+                  harness.ListBuffered(inputs[i], s, "/src/a.txt", moment, 65536, piece), expected),
+              "")
               << what << ", path " << static_cast<int>(textRuns) << ", pieces of " << piece;
       }
       UseTextRunPath(SupportedTextRunPaths().back());
@@ -339,20 +340,19 @@ TEST_F(EngineAgainstModel, FilesReadAheadFromDiskListAsTheModelSays) {
   const std::pair<Encoding, bool> runs[] = {
       {Encoding::Bytes, false}, {Encoding::Utf8, true}, {Encoding::Automatic, false}};
   for (const auto& [encoding, window] : runs) {
-      Settings s;
-      s.window = window;
-      s.encoding = encoding;
-      PosixFileOpener files;
-      testing::MemorySpooler spooler(65536);
-      testing::FixedClock clock(moment.year, moment.month, moment.day, moment.hour,
-                                moment.minute);
-      ListingOptions options = OptionsFor(s);
-      PageLayout layout;
-      FillLayoutFromTable(options.Compressed, options.Landscape, layout);
-      VornListProcess(path, options, layout, {harness.printers, spooler, clock, files});
-      EXPECT_EQ(FirstByteDifference(spooler.bytes, ExpectedWrites(input, s, path, moment)), "")
-          << Describe(s);
-    }
+    Settings s;
+    s.window = window;
+    s.encoding = encoding;
+    PosixFileOpener files;
+    testing::MemorySpooler spooler(65536);
+    testing::FixedClock clock(moment.year, moment.month, moment.day, moment.hour, moment.minute);
+    ListingOptions options = OptionsFor(s);
+    PageLayout layout;
+    FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+    VornListProcess(path, options, layout, {harness.printers, spooler, clock, files});
+    EXPECT_EQ(FirstByteDifference(spooler.bytes, ExpectedWrites(input, s, path, moment)), "")
+        << Describe(s);
+  }
 }
 
 }  // namespace

@@ -52,11 +52,14 @@ const Way kReadOnlyFolder = {
 // replaced /dev/stdout replaces only that.
 // What that /dev holds afterwards is left in the file dev-after.
 Way WithOwnDev(const std::string& run) {
-  return {.script = "mount -t tmpfs -o mode=0755 vorn-dev /dev && mkdir -m 1777 /dev/shm && "
-                    "ln -s /proc/self/fd /dev/fd && "
-                    "ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr && "
-                    "{ " + run + "; }; status=$?; ls -A /dev > dev-after; "
-                    "readlink /dev/stdout >> dev-after; exit $status",
+  return {.script =
+              "mount -t tmpfs -o mode=0755 vorn-dev /dev && mkdir -m 1777 /dev/shm && "
+              "ln -s /proc/self/fd /dev/fd && "
+              "ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr && "
+              "{ " +
+              run +
+              "; }; status=$?; ls -A /dev > dev-after; "
+              "readlink /dev/stdout >> dev-after; exit $status",
           .ownMounts = true};
 }
 
@@ -95,10 +98,12 @@ class OutputPaths : public ::testing::Test {
       struct stat info;
       EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
       std::ostringstream line;
-      line << entry.path().string().substr(dir.size()) << " " << info.st_uid << ":"
-           << info.st_gid << " " << std::oct << info.st_mode << " ";
-      if (S_ISLNK(info.st_mode)) line << "-> " << fs::read_symlink(entry.path()).string();
-      else if (S_ISREG(info.st_mode)) line << ReadFile(entry.path());
+      line << entry.path().string().substr(dir.size()) << " " << info.st_uid << ":" << info.st_gid
+           << " " << std::oct << info.st_mode << " ";
+      if (S_ISLNK(info.st_mode))
+        line << "-> " << fs::read_symlink(entry.path()).string();
+      else if (S_ISREG(info.st_mode))
+        line << ReadFile(entry.path());
       lines.push_back(line.str());
     }
     std::sort(lines.begin(), lines.end());
@@ -193,11 +198,8 @@ TEST_F(OutputPaths, LinksOfTheCallerOrRootAreFollowed) {
     bool asUser;
   };
   const Case cases[] = {
-      {"home/own.pcl", true},
-      {"home/roots.pcl", true},
-      {"home/here/real.pcl", true},
-      {"roots.pcl", false},
-      {"home/roots.pcl", false},
+      {"home/own.pcl", true}, {"home/roots.pcl", true},  {"home/here/real.pcl", true},
+      {"roots.pcl", false},   {"home/roots.pcl", false},
   };
   for (const auto& c : cases) {
     Make("home/real.pcl", "old\n", kUser, kUserGroup);
@@ -237,7 +239,8 @@ TEST_F(OutputPaths, DescriptorsAreWrittenAsTheyAre) {
     EXPECT_EQ(result.status, 0) << c.run << result.out;
     auto expand = [&](std::string text) {
       for (auto [name, value] : {std::pair{"{lines}", Lines(c.target)}, {"{listing}", listing}})
-        if (auto at = text.find(name); at != std::string::npos) text.replace(at, strlen(name), value);
+        if (auto at = text.find(name); at != std::string::npos)
+          text.replace(at, strlen(name), value);
       return text;
     };
     EXPECT_EQ(result.out, expand(c.out)) << c.run;
@@ -314,8 +317,9 @@ TEST_F(OutputPaths, AReplacedFileKeepsItsOwnerGroupAndModeWithoutSetId) {
     bool asUser = false;
   };
   const Case cases[] = {
-      {0644, kUserGroup, 0644},   {0600, kUserGroup, 0600},         {04755, kUserGroup, 0755},
-      {02750, 100, 0750},         {06777, kUserGroup, 0777},        {01640, 100, 01640},
+      {0644, kUserGroup, 0644},       {0600, kUserGroup, 0600},
+      {04755, kUserGroup, 0755},      {02750, 100, 0750},
+      {06777, kUserGroup, 0777},      {01640, 100, 01640},
       {0640, kUserGroup, 0640, true},
   };
   for (const auto& c : cases) {

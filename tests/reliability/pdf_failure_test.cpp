@@ -53,27 +53,46 @@ TEST(PdfFailures, LeaveNoHalfFileAndTheOldFileIntact) {
   std::ofstream(dir + "/out.pdf") << "the old file\n";
   fs::create_directory(dir + "/ro");
   std::ofstream(dir + "/ro/out.pdf") << "the old file in a folder\n";
-  const std::string readOnly =
-      "mount --bind ro ro && mount -o remount,bind,ro ro && exec \"$@\"";
+  const std::string readOnly = "mount --bind ro ro && mount -o remount,bind,ro ro && exec \"$@\"";
   const FailureCase cases[] = {
       // A small PDF fits the buffers and fails when they are emptied at the
       // end; a large one fails on the way.
-      {"full device at the end", {"/f:small.txt", "/o:/dev/full", "/pdf"}, "/dev/full",
-       "small.txt", dir + "/small.txt", "Exception",
+      {"full device at the end",
+       {"/f:small.txt", "/o:/dev/full", "/pdf"},
+       "/dev/full",
+       "small.txt",
+       dir + "/small.txt",
+       "Exception",
        "Cannot write /dev/full: No space left on device @ EndJob"},
-      {"full device on the way", {"/f:large.txt", "/o:/dev/full", "/pdf"}, "/dev/full",
-       "large.txt", dir + "/large.txt", "Exception",
+      {"full device on the way",
+       {"/f:large.txt", "/o:/dev/full", "/pdf"},
+       "/dev/full",
+       "large.txt",
+       dir + "/large.txt",
+       "Exception",
        "Cannot write /dev/full: No space left on device @ WriteData"},
-      {"read-only folder", {"/f:small.txt", "/o:ro/out.pdf"}, "ro/out.pdf", "small.txt",
-       dir + "/small.txt", "Exception",
+      {"read-only folder",
+       {"/f:small.txt", "/o:ro/out.pdf"},
+       "ro/out.pdf",
+       "small.txt",
+       dir + "/small.txt",
+       "Exception",
        "Cannot create ro/out.pdf: no temporary file can be made in ro: Read-only file system @ "
        "StartJob",
        readOnly},
-      {"read error over an old file", {"/f:/proc/self/mem", "/o:out.pdf"}, "out.pdf",
-       "/proc/self/mem", "/proc/self/mem", "EInOutError",
+      {"read error over an old file",
+       {"/f:/proc/self/mem", "/o:out.pdf"},
+       "out.pdf",
+       "/proc/self/mem",
+       "/proc/self/mem",
+       "EInOutError",
        "Cannot read /proc/self/mem: Input/output error"},
-      {"read error to a new file", {"/f:/proc/self/mem", "/o:new.pdf"}, "new.pdf",
-       "/proc/self/mem", "/proc/self/mem", "EInOutError",
+      {"read error to a new file",
+       {"/f:/proc/self/mem", "/o:new.pdf"},
+       "new.pdf",
+       "/proc/self/mem",
+       "/proc/self/mem",
+       "EInOutError",
        "Cannot read /proc/self/mem: Input/output error"},
   };
   for (const FailureCase& c : cases) {
@@ -85,8 +104,8 @@ TEST(PdfFailures, LeaveNoHalfFileAndTheOldFileIntact) {
     call.timeLimit = std::chrono::seconds(60);
     ChildRun run = ConsoleRun(call);
     if (!c.script.empty())
-      run.argv.insert(run.argv.begin(), {"/usr/bin/unshare", "--mount", "--propagation",
-                                         "private", "/bin/sh", "-c", c.script, "sh"});
+      run.argv.insert(run.argv.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private",
+                                         "/bin/sh", "-c", c.script, "sh"});
     const ChildResult result = RunChild(run);
     EXPECT_FALSE(result.timedOut);
     EXPECT_FALSE(SanitizerReported(result.err)) << result.err;

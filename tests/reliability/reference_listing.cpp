@@ -16,9 +16,9 @@ const std::string TRANSPARENT_BYTE = ESC + "&p1X";
 
 const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November",
-                               "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 
 std::string Number(long long n) { return std::to_string(n); }
 
@@ -500,9 +500,8 @@ PrintedText TextAsPrinted(const std::string& input, const Settings& settings) {
     }
     return text;
   }
-  std::vector<char32_t> characters = encoding == Settings::Encoding::Utf8
-                                         ? DecodeUtf8(input).characters
-                                         : DecodeLatin1(input);
+  std::vector<char32_t> characters =
+      encoding == Settings::Encoding::Utf8 ? DecodeUtf8(input).characters : DecodeLatin1(input);
   std::vector<char32_t> beforeTheEnd;
   for (char32_t c : characters) {
     if (c == kEndOfText) break;

@@ -62,8 +62,10 @@ TEST(UnusualPrintServer, AServerThatStopsReadingAJobIsGivenUpAfterThirtySeconds)
   EXPECT_GE(waited, 29s);
   EXPECT_LT(waited, 45s);
   EXPECT_EQ(result.status, 1);
-  const std::string lines = kBanner + "Printing on Stalling_Raw, printer number 0\r\n"
-                            "filename: big.txt\r\nFound: " + dir / "big.txt" + "\r\n";
+  const std::string lines = kBanner +
+                            "Printing on Stalling_Raw, printer number 0\r\n"
+                            "filename: big.txt\r\nFound: " +
+                            dir / "big.txt" + "\r\n";
   ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
   EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "EPrinter",
                             "Cannot reach the print server " + server.Address() + ": timed out"))

@@ -22,7 +22,8 @@ class WindowPrintRun : public ::testing::Test {
  protected:
   void SetUp() override {
     rig.files.chunkSize = 1;  // read N is byte N
-    for (std::size_t i = 0; i < std::size(kPaths); ++i) rig.files.files[kPaths[i]].bytes = kTexts[i];
+    for (std::size_t i = 0; i < std::size(kPaths); ++i)
+      rig.files.files[kPaths[i]].bytes = kTexts[i];
     form = &rig.Open();
     rig.Add({kPaths[0], kPaths[1], kPaths[2]});
     Print();
@@ -40,7 +41,8 @@ class WindowPrintRun : public ::testing::Test {
   // After a failed run: one error box with message, nothing sent after the
   // failure, the label empty, everything released; then the whole list
   // prints again.
-  void ExpectFailedRun(const std::string& message, std::size_t listing, const std::string& context) {
+  void ExpectFailedRun(const std::string& message, std::size_t listing,
+                       const std::string& context) {
     ASSERT_EQ(rig.answerer.boxes.size(), 1u) << context;
     EXPECT_EQ(rig.answerer.boxes[0].text.toStdString(), message + ".") << context;
     EXPECT_EQ(rig.spooler.completedDocuments, static_cast<int>(listing)) << context;
@@ -71,7 +73,10 @@ TEST_F(WindowPrintRun, RefusedAtEveryWriteOfTheRun) {
   // Where each listing's writes end, to know which listing a write belongs to.
   std::vector<std::size_t> ends;
   for (std::size_t i = 0; i < good.size(); ++i)
-    if (i + 1 == good.size() || good[i + 1] == "\x1b" "E") ends.push_back(i + 1);
+    if (i + 1 == good.size() || good[i + 1] ==
+                                    "\x1b"
+                                    "E")
+      ends.push_back(i + 1);
   ASSERT_EQ(ends.size(), 3u);
   for (std::size_t n = 1; n <= good.size(); ++n) {
     const std::string context = "write " + std::to_string(n);
@@ -79,8 +84,8 @@ TEST_F(WindowPrintRun, RefusedAtEveryWriteOfTheRun) {
     rig.answerer.boxes.clear();
     rig.spooler.failAtWrite = static_cast<int>(n);
     form->actPrint->trigger();
-    const auto listing = static_cast<std::size_t>(
-        std::upper_bound(ends.begin(), ends.end(), n - 1) - ends.begin());
+    const auto listing =
+        static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), n - 1) - ends.begin());
     ExpectFailedRun("WritePrinter() API failed @ WriteData", listing, context);
     EXPECT_EQ(rig.spooler.writes.size(), n - 1) << context;
     if (::testing::Test::HasFailure()) return;

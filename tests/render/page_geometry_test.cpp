@@ -29,9 +29,9 @@ TEST(LogicalPage, LogicalPagesFollowHpsTable) {
     long leftDots, widthDots, lengthDots;
   };
   const Case cases[] = {
-      {"letter", false, 75, 2400, 3300}, {"letter", true, 60, 3180, 2550},
-      {"legal", false, 75, 2400, 4200},  {"legal", true, 60, 4080, 2550},
-      {"a4", false, 71, 2338, 3507},     {"a4", true, 59, 3389, 2480},
+      {"letter", false, 75, 2400, 3300},    {"letter", true, 60, 3180, 2550},
+      {"legal", false, 75, 2400, 4200},     {"legal", true, 60, 4080, 2550},
+      {"a4", false, 71, 2338, 3507},        {"a4", true, 59, 3389, 2480},
       {"executive", false, 75, 2025, 3150}, {"a3", false, 71, 3365, 4960},
   };
   for (const Case& c : cases) {
@@ -61,8 +61,8 @@ constexpr PaperCase kPapers[] = {
 };
 
 struct Expected {
-  double firstBaseline;      // page 1: top margin + 3/4 of the reset's 6 lpi
-  double laterBaseline;      // page 2 on: top margin + 3/4 of the set VMI
+  double firstBaseline;  // page 1: top margin + 3/4 of the reset's 6 lpi
+  double laterBaseline;  // page 2 on: top margin + 3/4 of the set VMI
   double linePitch;
   double column;
   double barHeight, barPeriod, barWidth;
@@ -125,8 +125,8 @@ std::vector<std::pair<double, double>> GrayRunsDown(cairo_surface_t* image, doub
 // (left, width) in points of the gray run across one pixel row.
 std::pair<double, double> GrayRunAcross(cairo_surface_t* image, double yPoints) {
   const int stride = cairo_image_surface_get_stride(image);
-  const unsigned char* row = cairo_image_surface_get_data(image) +
-                             static_cast<int>(yPoints / kDot) * stride;
+  const unsigned char* row =
+      cairo_image_surface_get_data(image) + static_cast<int>(yPoints / kDot) * stride;
   const int width = cairo_image_surface_get_width(image);
   int first = -1, last = -1;
   for (int x = 0; x < width; ++x) {
@@ -143,8 +143,9 @@ TEST(PageGeometry, TextAndBarsStandWhereThePclModelPutsThem) {
   for (const PaperCase& paperCase : kPapers)
     for (int lpi : {6, 8})
       for (bool compressed : {true, false}) {
-        SCOPED_TRACE(std::string(paperCase.paper) + (paperCase.landscape ? " landscape " : " portrait ") +
-                     std::to_string(lpi) + " lpi " + (compressed ? "compressed" : "full"));
+        SCOPED_TRACE(std::string(paperCase.paper) +
+                     (paperCase.landscape ? " landscape " : " portrait ") + std::to_string(lpi) +
+                     " lpi " + (compressed ? "compressed" : "full"));
         ListingOptions options;
         options.Landscape = paperCase.landscape;
         options.LinesPerInch = lpi;
@@ -171,7 +172,8 @@ TEST(PageGeometry, TextAndBarsStandWhereThePclModelPutsThem) {
 
         // Bars, from the image of page 1, in a column the text leaves blank.
         ImageSurface image = RenderPageImage(pages[0], 300);
-        const int columns = compressed ? (paperCase.landscape ? 176 : 133) : (paperCase.landscape ? 105 : 80);
+        const int columns =
+            compressed ? (paperCase.landscape ? 176 : 133) : (paperCase.landscape ? 105 : 80);
         const auto bars = GrayRunsDown(image.get(), paperCase.left + (columns - 12) * e.column);
         ASSERT_EQ(static_cast<int>(bars.size()), e.bars);
         for (int i = 0; i < e.bars; ++i) {

@@ -61,7 +61,9 @@ TEST(PageIndex, EachPageAloneIsThePageOfTheWholeStream) {
       ListingBytes(LongText(), landscape),
       // A page printed in the middle of a combined sequence, by a new
       // orientation, and one by a reset.
-      "\x1b" "E\x1b&f1Y\x1b&f0X\x1b*c100a100V\x1b*c2P\x1b&f1X\x1b&f4Xa\r\nb\x1b&l1o8Dc\r\n\x1b" "Ed",
+      "\x1b"
+      "E\x1b&f1Y\x1b&f0X\x1b*c100a100V\x1b*c2P\x1b&f1X\x1b&f4Xa\r\nb\x1b&l1o8Dc\r\n\x1b"
+      "Ed",
   };
   for (const std::string& stream : streams) {
     const Paper paper = PaperNamed("a4");
@@ -87,7 +89,9 @@ TEST(PageIndex, EachPageAloneIsThePageOfTheWholeStream) {
 }
 
 TEST(PageIndex, AStreamEndingAtAPageBreakHasNoPageAfterIt) {
-  const std::string stream = "a\x0c" "b\x0c";
+  const std::string stream =
+      "a\x0c"
+      "b\x0c";
   PageIndexer indexer(PaperNamed("letter"));
   indexer.Feed(reinterpret_cast<const unsigned char*>(stream.data()), stream.size());
   EXPECT_EQ(indexer.Pages().size(), 3u);

@@ -16,7 +16,9 @@ using testing::LineText;
 using testing::Pages;
 using testing::PaperNamed;
 
-const std::string kReset = "\x1b" "E";
+const std::string kReset =
+    "\x1b"
+    "E";
 const std::string kPc8 = "\x1b(10U";
 constexpr double kLetterLeft = 18;
 constexpr double kFirstBaseline = 45;  // top margin + 3/4 of a line at 6 lpi
@@ -35,39 +37,69 @@ TEST(PclInterpreter, ControlCodesAndSymbolSetsAsAPrinterTreatsThem) {
   const Case cases[] = {
       // PC-8 prints its pictures for the codes that are not control codes
       // (all but 0, 7 to 15 and 27); BEL and VT do nothing.
-      {kReset + kPc8 + "a\x01\x02\x1f\x7f" "b", "a\u263A\u263B\u25BC\u2302b"},
+      {kReset + kPc8 +
+           "a\x01\x02\x1f\x7f"
+           "b",
+       "a\u263A\u263B\u25BC\u2302b"},
       {kReset + kPc8 + std::string("a\x07\x0b\0b", 5), "ab"},
-      {kReset + kPc8 + "\x81\xb0\xe1\xff" "x", "\u00FC\u2591\u00DF x"},
+      {kReset + kPc8 +
+           "\x81\xb0\xe1\xff"
+           "x",
+       "\u00FC\u2591\u00DF x"},
       // Roman-8, the default: no control code prints, nor 128 to 159;
       // 127 is printable and has no character, so it is a blank.
-      {kReset + "a\x01\x1c" "b\x85\x9f" "c\x7f" "d", "abc d"},
+      {kReset + "a\x01\x1c"
+                "b\x85\x9f"
+                "c\x7f"
+                "d",
+       "abc d"},
       {kReset + "\xa1\xc0\xde\xfc", "\u00C0\u00E2\u00DF\u25A0"},
-      {kReset + "\x1b(8U\x81" "a", "a"},
+      {kReset + "\x1b(8U\x81"
+                "a",
+       "a"},
       // Transparent print data prints any code, a blank where the set has
       // no character.
-      {kReset + kPc8 + "\x1b&p3X\x1b\x0e\x0f" "x", "\u2190\u266B\u263Cx"},
+      {kReset + kPc8 +
+           "\x1b&p3X\x1b\x0e\x0f"
+           "x",
+       "\u2190\u266B\u263Cx"},
       {kReset + "x\x1b&p2X\x1b\x0ey", "x  y"},
       // Carriage return, backspace (overstrike), tab stops every 8 columns.
       {kReset + "abc\rX", "Xbc"},
-      {kReset + "ab\x08" "c", "ac"},
+      {kReset + "ab\x08"
+                "c",
+       "ac"},
       {kReset + "a\tb\tc", "a       b       c"},
       {kReset + "abcdefghi\tj", "abcdefghi       j"},
       // Unknown escape sequences vanish with their data.
-      {kReset + "a\x1b*b3W\x1b" "E\rb\x1b%-12345Xc\x1b*v10S" "d", "abcd"},
+      {kReset + "a\x1b*b3W\x1b"
+                "E\rb\x1b%-12345Xc\x1b*v10S"
+                "d",
+       "abcd"},
       // A line feed keeps the column; the next line is below.
       {kReset + "ab\ncd", "ab"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FirstLine(c.stream), c.line) << ::testing::PrintToString(c.stream);
+  for (const Case& c : cases)
+    EXPECT_EQ(FirstLine(c.stream), c.line) << ::testing::PrintToString(c.stream);
 }
 
 TEST(PclInterpreter, ShiftOutUsesTheSecondaryFontUntilShiftIn) {
-  const auto pages = Pages(kReset + kPc8 + "\x1b(s0p16.67H" "ab\x0e" "cd\x0f" "e\x01", PaperNamed("letter"));
+  const auto pages = Pages(kReset + kPc8 +
+                               "\x1b(s0p16.67H"
+                               "ab\x0e"
+                               "cd\x0f"
+                               "e\x01",
+                           PaperNamed("letter"));
   ASSERT_EQ(pages.size(), 1u);
   const auto& chars = pages[0].characters;
   ASSERT_EQ(chars.size(), 6u);  // the secondary font is Roman-8: its 1 is nothing
   const double compressed = 72 / 16.67;
-  const double expected[] = {0, compressed, 2 * compressed, 2 * compressed + 7.2,
-                             2 * compressed + 14.4, 3 * compressed + 14.4};
+  const double expected[] = {0,
+                             compressed,
+                             2 * compressed,
+                             2 * compressed + 7.2,
+                             2 * compressed + 14.4,
+                             3 * compressed + 14.4};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(chars[i].x - kLetterLeft, expected[i], 1e-6) << i;
   EXPECT_EQ(chars[5].character, U'\u263A');
 }
@@ -83,8 +115,10 @@ TEST(PclInterpreter, CharactersFromTheRightMarginOnAreDiscarded) {
   // edge: 80 columns of 1/10 inch fill Letter's 8 inches exactly; A4's 7.79
   // inches take 78, the last reaching past the edge; compressed, 134 on
   // Letter (the 134th starts at 7.98 inches) and 130 on A4.
-  const Case cases[] = {{"letter", false, 10, 80}, {"a4", false, 10, 78},
-                        {"letter", false, 16.66, 134}, {"a4", false, 16.66, 130},
+  const Case cases[] = {{"letter", false, 10, 80},
+                        {"a4", false, 10, 78},
+                        {"letter", false, 16.66, 134},
+                        {"a4", false, 16.66, 130},
                         {"a4", true, 16.66, 189}};
   for (const Case& c : cases) {
     const std::string stream = kReset + (c.landscape ? "\x1b&l1O" : "") + "\x1b(s0p" +
@@ -139,7 +173,8 @@ TEST(PclInterpreter, PagesEndAtTheTextAreaAFormFeedAResetAndTheStreamsEnd) {
     const auto pages = Pages(c.stream, PaperNamed(c.paper));
     EXPECT_EQ(pages.size(), c.pages) << ::testing::PrintToString(c.stream).substr(0, 60);
     if (pages.empty()) continue;
-    EXPECT_EQ(pages[0].runs.size(), c.linesOnFirst) << ::testing::PrintToString(c.stream).substr(0, 60);
+    EXPECT_EQ(pages[0].runs.size(), c.linesOnFirst)
+        << ::testing::PrintToString(c.stream).substr(0, 60);
   }
 }
 
@@ -155,11 +190,17 @@ TEST(PclInterpreter, TheOverlayLiesUnderEveryPageFromTheCursorWhereThePageEnded)
   };
   const Case cases[] = {
       // Each page ejected after a line end: the column is 0.
-      {"a\r\n\x0c" "b\r\n\x0c", {0, 0}},
+      {"a\r\n\x0c"
+       "b\r\n\x0c",
+       {0, 0}},
       // The last page ends after "abc" (no line end): the bar starts there.
-      {"a\r\n\x0c" "abc", {0, 21.6}},
+      {"a\r\n\x0c"
+       "abc",
+       {0, 21.6}},
       // A form feed keeps the column: the bar starts there.
-      {"ab\x0c" "c\r\n", {14.4, 0}},
+      {"ab\x0c"
+       "c\r\n",
+       {14.4, 0}},
   };
   for (const Case& c : cases) {
     const auto pages = Pages(kReset + kBarOverlay + c.text, PaperNamed("letter"));

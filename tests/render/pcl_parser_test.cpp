@@ -80,7 +80,9 @@ TEST(PclParser, CommandsTextAndDataInEveryChunking) {
     std::string events;
   };
   const Case cases[] = {
-      {"\x1b" "E", "E:E"},
+      {"\x1b"
+       "E",
+       "E:E"},
       {"\x1b&l1O\x1b&l8D", "&l1O@5 &l8D@10"},
       {"\x1b&l80F", "&l80F@6"},
       {"\x1b(10U\x1b(s0p16.67h8.5v0s0b0T",
@@ -89,22 +91,33 @@ TEST(PclParser, CommandsTextAndDataInEveryChunking) {
       {"\x1b&f1y0X\x1b&a+10V\x1b&a-5.5V", "&f1Y@5 &f0X@7 &a+10V@14 &a-5.5V@22"},
       {"\x1b*c2400a180V\x1b*c10G\x1b*c2P", "*c2400A@8 *c180V@12 *c10G@18 *c2P@23"},
       // Binary data after W is skipped, whatever it holds.
-      {"\x1b*b4W\x1b" "E\r\x01" "ab", "*b4W@5 \"ab\""},
+      {"\x1b*b4W\x1b"
+       "E\r\x01"
+       "ab",
+       "*b4W@5 \"ab\""},
       {"\x1b(s3W\x1b\x1b\x1bz", "(s3W@5 \"z\""},
       // Data after a lowercase w, and the sequence goes on.
-      {"\x1b*b2w\x1b\x1b" "5V!", "*b2W@5 *b5V@9 \"!\""},
+      {"\x1b*b2w\x1b\x1b"
+       "5V!",
+       "*b2W@5 *b5V@9 \"!\""},
       // Transparent print data reaches the page as data.
       {"x\x1b&p3X\x1b\x0e\x0fy", "\"x\" &p3X@6 <1b0e0f> \"y\""},
       {"\x1b&p0X\r", "&p0X@5 ^13"},
       // Unknown sequences by their shape: UEL, PJL text after it.
       {"\x1b%-12345X@PJL SET\r\n", "%-12345X@9 \"@PJL SET\" ^13 ^10"},
-      {"\x1b*v10S\x1b" "9\x1b=a", "*v10S@6 E:9 E:= \"a\""},
+      {"\x1b*v10S\x1b"
+       "9\x1b=a",
+       "*v10S@6 E:9 E:= \"a\""},
       // An escape before a byte that starts no sequence is dropped.
       {"a\x1b\rb\x1b\xe9", "\"a\" ^13 \"b\xe9\""},
-      {"\x1b\x1b" "E", "E:E"},
+      {"\x1b\x1b"
+       "E",
+       "E:E"},
       // A sequence cut short by a byte it cannot hold.
       {"\x1b&l8\rx", "^13 \"x\""},
-      {"\x1b&l\x1b" "E", "E:E"},
+      {"\x1b&l\x1b"
+       "E",
+       "E:E"},
       {"\x1b(s16.6.7H", "\".7H\""},
       {"text \xff\x80\x7f\t", "\"text \xff\x80\x7f\" ^9"},
   };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/symbol_sets.h"
 #include "engine/base/vorn_error.h"
+#include "engine/text/symbol_sets.h"
 #include "render/pcl_interpreter.h"
 #include "render/pdf_writer.h"
 #include "tests/render/render_rig.h"
@@ -20,8 +20,8 @@ namespace vorn::render {
 namespace {
 
 using testing::ListingBytes;
-using testing::Pdf;
 using testing::PaperNamed;
+using testing::Pdf;
 using testing::RunTool;
 using testing::WithTextLength;
 using vorn::testing::ScratchDir;
@@ -52,7 +52,8 @@ PdfText ReadBack(const std::string& pdf) {
 // form feed of the file starts (one that some text follows).
 int ImpliedPages(const std::string& listing) {
   int headers = 0;
-  for (auto at = listing.find("  File: "); at != std::string::npos; at = listing.find("  File: ", at + 1))
+  for (auto at = listing.find("  File: "); at != std::string::npos;
+       at = listing.find("  File: ", at + 1))
     ++headers;
   const auto text = listing.find("  File: ");
   int formFeeds = 0;
@@ -122,7 +123,8 @@ bool HasLines(const std::vector<std::string>& lines, const std::vector<std::stri
 }
 
 TEST(PdfOutput, TextLayerGivesTheListingsLinesBack) {
-  const std::string content = "first line\n\tTabbed\nshort\n" + std::string(200, 'w') + "\n" + Numbered(100);
+  const std::string content =
+      "first line\n\tTabbed\nshort\n" + std::string(200, 'w') + "\n" + Numbered(100);
   const std::string listing = WithTextLength(ListingBytes(content, ListingOptions()), 80);
   const PdfText pdf = ReadBack(Pdf(listing, PaperNamed("letter")));
   ASSERT_EQ(pdf.pages, 2);
@@ -134,9 +136,9 @@ TEST(PdfOutput, TextLayerGivesTheListingsLinesBack) {
   // indent. With its 9-character number that row is 134 columns, 8.04
   // inches; its last character starts left of the logical page's 8-inch
   // edge and so is printed, as on a printer.
-  EXPECT_TRUE(HasLines(page1, {"", "1: first line", "2: Tabbed", "3: short",
-                               "4: " + std::string(125, 'w'), std::string(75, 'w'),
-                               "5: text of line 1"}));
+  EXPECT_TRUE(
+      HasLines(page1, {"", "1: first line", "2: Tabbed", "3: short", "4: " + std::string(125, 'w'),
+                       std::string(75, 'w'), "5: text of line 1"}));
   // 78 text rows on page 1: line 4 took two, so source line 77 ends it.
   EXPECT_TRUE(HasLines(page1, {"77: text of line 73"}));
   EXPECT_FALSE(HasLines(page1, {"78: text of line 74"}));
@@ -167,7 +169,8 @@ struct WordBox {
 // The words of page 1 with their boxes, as pdftotext -bbox finds them.
 std::vector<WordBox> WordBoxes(const std::string& pdf) {
   ScratchDir dir;
-  const std::string html = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", dir.Write("l.pdf", pdf), "-"});
+  const std::string html =
+      RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", dir.Write("l.pdf", pdf), "-"});
   std::vector<WordBox> words;
   for (auto at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
     WordBox box;
@@ -188,14 +191,16 @@ TEST(PdfOutput, PdfTextStandsWhereThePclModelPutsIt) {
     bool landscape;
     double left;  // the logical page's left edge, points
   };
-  const Case cases[] = {{"letter", false, 18}, {"letter", true, 14.4}, {"a4", false, 17.04}, {"a4", true, 14.16}};
+  const Case cases[] = {
+      {"letter", false, 18}, {"letter", true, 14.4}, {"a4", false, 17.04}, {"a4", true, 14.16}};
   const double column = 72 / 16.66, line = 9;
   for (const Case& c : cases) {
     ListingOptions options;
     options.Landscape = c.landscape;
     const auto words = WordBoxes(Pdf(ListingBytes("x\n", options), PaperNamed(c.paper)));
     ASSERT_GE(words.size(), 2u);
-    const auto number = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.word == "1:"; });
+    const auto number =
+        std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.word == "1:"; });
     ASSERT_NE(number, words.end());
     EXPECT_EQ(words[0].word, "File:");
     EXPECT_NEAR(words[0].xMin, c.left + 2 * column, 72.0 / 300) << c.paper;
@@ -247,7 +252,8 @@ TEST(PdfOutput, BytesAbove127ComeBackAsTheSymbolSetsCharacters) {
 }
 
 TEST(PdfOutput, PagesReachTheSinkAsTheyAreMadeAndFailuresAreReported) {
-  const std::string listing = ListingBytes(Numbered(20000, " and some more words"), ListingOptions());
+  const std::string listing =
+      ListingBytes(Numbered(20000, " and some more words"), ListingOptions());
   std::size_t bytes = 0;
   std::vector<std::size_t> afterPage;
   {
@@ -259,7 +265,8 @@ TEST(PdfOutput, PagesReachTheSinkAsTheyAreMadeAndFailuresAreReported) {
       PdfWriter& writer;
       std::vector<std::size_t>& afterPage;
       std::size_t& bytes;
-      Counting(PdfWriter& w, std::vector<std::size_t>& a, std::size_t& b) : writer(w), afterPage(a), bytes(b) {}
+      Counting(PdfWriter& w, std::vector<std::size_t>& a, std::size_t& b)
+          : writer(w), afterPage(a), bytes(b) {}
       void Page(const PageContent& page) override {
         writer.Page(page);
         afterPage.push_back(bytes);
@@ -284,18 +291,22 @@ TEST(PdfOutput, PagesReachTheSinkAsTheyAreMadeAndFailuresAreReported) {
     writer.Finish();
   };
   std::size_t accepted = 0;
-  EXPECT_EQ(vorn::testing::ErrorOf([&] {
-              render([&](const unsigned char*, std::size_t size) {
-                accepted += size;
-                return accepted < 100000;
-              });
-            }, kEInOutError),
+  EXPECT_EQ(vorn::testing::ErrorOf(
+                [&] {
+                  render([&](const unsigned char*, std::size_t size) {
+                    accepted += size;
+                    return accepted < 100000;
+                  });
+                },
+                kEInOutError),
             "Cannot write the PDF");
-  EXPECT_EQ(vorn::testing::ErrorOf([&] {
-              render([](const unsigned char*, std::size_t) -> bool {
-                RaiseInOutError("Cannot write /x.pdf: No space left on device");
-              });
-            }, kEInOutError),
+  EXPECT_EQ(vorn::testing::ErrorOf(
+                [&] {
+                  render([](const unsigned char*, std::size_t) -> bool {
+                    RaiseInOutError("Cannot write /x.pdf: No space left on device");
+                  });
+                },
+                kEInOutError),
             "Cannot write /x.pdf: No space left on device");
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/job/paper.h"
 #include "engine/listing/listing_options.h"
 #include "render/page_content.h"
-#include "engine/job/paper.h"
 
 namespace vorn::render::testing {
 

@@ -32,7 +32,8 @@ TEST(SymbolSets, EveryCodeOfBothSetsHasItsCharacterAndTheFontAGlyphForIt) {
         continue;
       }
       ASSERT_NE(c, 0u) << s.name << " code " << code;
-      EXPECT_NE(font.GlyphIndex(c), 0u) << s.name << " code " << code << " U+" << std::hex << static_cast<std::uint32_t>(c);
+      EXPECT_NE(font.GlyphIndex(c), 0u)
+          << s.name << " code " << code << " U+" << std::hex << static_cast<std::uint32_t>(c);
       EXPECT_EQ(UnicodeToSymbolSet(s.set, c), static_cast<unsigned char>(code))
           << s.name << " code " << code;
     }
@@ -45,10 +46,10 @@ TEST(SymbolSets, KnownCharacters) {
     char32_t character;
   };
   const Case cases[] = {
-      {SymbolSet::Pc8, 0x01, U'\u263A'},   {SymbolSet::Pc8, 0x1B, U'\u2190'},
-      {SymbolSet::Pc8, 0x7F, U'\u2302'},   {SymbolSet::Pc8, 0x81, U'\u00FC'},
-      {SymbolSet::Pc8, 0xB0, U'\u2591'},   {SymbolSet::Pc8, 0xE1, U'\u00DF'},
-      {SymbolSet::Pc8, 0xFF, U'\u00A0'},   {SymbolSet::Pc8, 'A', U'A'},
+      {SymbolSet::Pc8, 0x01, U'\u263A'},    {SymbolSet::Pc8, 0x1B, U'\u2190'},
+      {SymbolSet::Pc8, 0x7F, U'\u2302'},    {SymbolSet::Pc8, 0x81, U'\u00FC'},
+      {SymbolSet::Pc8, 0xB0, U'\u2591'},    {SymbolSet::Pc8, 0xE1, U'\u00DF'},
+      {SymbolSet::Pc8, 0xFF, U'\u00A0'},    {SymbolSet::Pc8, 'A', U'A'},
       {SymbolSet::Roman8, 0xA1, U'\u00C0'}, {SymbolSet::Roman8, 0xAF, U'\u20A4'},
       {SymbolSet::Roman8, 0xC0, U'\u00E2'}, {SymbolSet::Roman8, 0xDE, U'\u00DF'},
       {SymbolSet::Roman8, 0xFC, U'\u25A0'}, {SymbolSet::Roman8, '~', U'~'},

@@ -61,8 +61,7 @@ bool ReadInto(int fd, std::string& text) {
 Child::Child(const ChildRun& run, std::size_t stdoutPipeFill) {
   ::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
-      ::pipe2(err, O_CLOEXEC) != 0)
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
     Fail("pipe");
   if (stdoutPipeFill > 0) {
     int size = ::fcntl(out[1], F_SETPIPE_SZ, 4096);

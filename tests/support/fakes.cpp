@@ -93,8 +93,7 @@ class MemoryFileReader final : public FileReader {
 
 std::unique_ptr<FileReader> MemoryFileOpener::Open(const std::string& path) {
   auto found = files.find(path);
-  if (found == files.end())
-    RaiseInOutError("Cannot open " + path + ": No such file or directory");
+  if (found == files.end()) RaiseInOutError("Cannot open " + path + ": No such file or directory");
   if (found->second.openError)
     RaiseInOutError("Cannot open " + path + ": " + *found->second.openError);
   return std::make_unique<MemoryFileReader>(found->second, path, chunkSize, openReaders);

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/job/printer_list.h"
 #include "engine/listing/clock.h"
 #include "engine/text/file_reader.h"
-#include "engine/job/printer_list.h"
 
 namespace vorn::testing {
 
 class FixedPrinterList final : public PrinterList {
  public:
   std::vector<std::string> names;
-  int defaultIndex = -1;  // -1: no default printer
+  int defaultIndex = -1;                 // -1: no default printer
   std::optional<std::string> listError;  // an EPrinter message: the list was not read
 
   FixedPrinterList() = default;
@@ -56,8 +56,8 @@ class MemoryFileOpener final : public FileOpener {
  public:
   struct File {
     std::string bytes;
-    std::optional<std::string> openError;     // the reason, e.g. "Permission denied"
-    std::optional<std::size_t> failAfter;     // a read past this many bytes fails
+    std::optional<std::string> openError;  // the reason, e.g. "Permission denied"
+    std::optional<std::size_t> failAfter;  // a read past this many bytes fails
   };
   std::map<std::string, File> files;
   std::size_t chunkSize = 7;

@@ -27,9 +27,7 @@ class MemorySpooler final : public BufferedSpooler {
   void Abandon() override { StopBuffering(); }
 
  protected:
-  void Send(const char* data, std::size_t size, SpoolerCall) override {
-    bytes.append(data, size);
-  }
+  void Send(const char* data, std::size_t size, SpoolerCall) override { bytes.append(data, size); }
 };
 
 }  // namespace vorn::testing

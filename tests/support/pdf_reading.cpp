@@ -20,7 +20,8 @@ std::string InfoValue(const std::string& info, const std::string& name) {
 PdfReading ReadPdf(const std::string& path) {
   PdfReading reading;
   const ChildResult info = RunChild({{"/usr/bin/pdfinfo", path}});
-  const ChildResult text = RunChild({{"/usr/bin/pdftotext", "-layout", "-enc", "UTF-8", path, "-"}});
+  const ChildResult text =
+      RunChild({{"/usr/bin/pdftotext", "-layout", "-enc", "UTF-8", path, "-"}});
   reading.accepted = info.status == 0 && text.status == 0 && info.err.empty() && text.err.empty();
   const std::string pages = InfoValue(info.out, "Pages");
   reading.pages = pages.empty() ? 0 : std::stoi(pages);

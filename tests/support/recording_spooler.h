@@ -21,7 +21,7 @@ class RecordingSpooler final : public Spooler {
 
   // What the spooler saw.
   std::vector<std::string> writes;
-  std::vector<std::string> calls;  // "Open:NAME", "StartDoc:DOC", "StartPage", ...
+  std::vector<std::string> calls;               // "Open:NAME", "StartDoc:DOC", "StartPage", ...
   std::vector<DocumentFormat> documentFormats;  // how each document was to be sent
   std::string printerName;
   std::string documentName;

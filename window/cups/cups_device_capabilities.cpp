@@ -136,14 +136,16 @@ TDevMode ReadDefaults(const Destination& d, const std::vector<PaperInfo>& papers
   const std::string orientation = d.Default("orientation-requested").value_or("");
   if (orientation == "landscape" || orientation == "4") mode.dmOrientation = DMORIENT_LANDSCAPE;
   const std::optional<std::string> copies = d.Default("copies");
-  mode.dmCopies = static_cast<std::int16_t>(copies ? std::clamp(std::atoi(copies->c_str()), 1, 9999) : 1);
+  mode.dmCopies =
+      static_cast<std::int16_t>(copies ? std::clamp(std::atoi(copies->c_str()), 1, 9999) : 1);
   mode.dmDuplex = DuplexCode(d.Default("sides").value_or(""));
   mode.dmPrintQuality = QualityCode(d.Default("print-quality").value_or(""));
   cups_size_t size{};
   if (Cups().cupsGetDestMediaDefault(d.http.get(), d.dest.get(), d.info.get(),
-                              CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+                                     CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
     const auto at = std::find(media.begin(), media.end(), size.media);
-    if (at != media.end()) mode.dmPaperSize = papers[static_cast<std::size_t>(at - media.begin())].code;
+    if (at != media.end())
+      mode.dmPaperSize = papers[static_cast<std::size_t>(at - media.begin())].code;
     mode.dmPaperWidth = static_cast<std::int16_t>(Tenths(size.width));
     mode.dmPaperLength = static_cast<std::int16_t>(Tenths(size.length));
     mode.dmFields |= DM_PAPERSIZE;

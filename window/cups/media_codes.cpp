@@ -44,8 +44,9 @@ struct KnownBin {
   std::int16_t code;
 };
 constexpr KnownBin kKnownBins[] = {
-    {"auto", DMBIN_AUTO},         {"main", DMBIN_UPPER},     {"top", DMBIN_UPPER},
-    {"middle", DMBIN_MIDDLE},     {"bottom", DMBIN_LOWER},   {"manual", DMBIN_MANUAL},
+    {"auto", DMBIN_AUTO},         {"main", DMBIN_UPPER},
+    {"top", DMBIN_UPPER},         {"middle", DMBIN_MIDDLE},
+    {"bottom", DMBIN_LOWER},      {"manual", DMBIN_MANUAL},
     {"envelope", DMBIN_ENVELOPE}, {"large-capacity", DMBIN_LARGECAPACITY},
 };
 

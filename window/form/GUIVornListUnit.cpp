@@ -63,7 +63,8 @@ void SetMarkColour(QWidget* widget, const QColor& colour) {
 // for show only.
 void SetShowOnlyColours(QWidget* widget) {
   QPalette palette = widget->palette();
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
       palette.setColor(group, role, kMoneyGreen);
   widget->setPalette(palette);
@@ -116,7 +117,8 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
 
   // The chooser's start-up, as loading the form runs it: its first refresh
   // already reaches the printer-change handler.
-  PrinterDefinition = new TPrinterDefinition(FPlatform.printer, pnlBottom, std::move(FPlatform.jobCounter));
+  PrinterDefinition =
+      new TPrinterDefinition(FPlatform.printer, pnlBottom, std::move(FPlatform.jobCounter));
   PrinterDefinition->setObjectName("PrinterDefinition");
   PrinterDefinition->setGeometry(4, 4, 289, 21);
   PrinterDefinition->setStatusTip(QStringLiteral("Select Printer|Select printer for output"));
@@ -169,8 +171,8 @@ void TfrmMain::CreateActions() {
   actPreview->setShortcut(QKeySequence(Qt::Key_F5));
   actAbout = make(new QAction(this), "actAbout", "&About", "About|Display 'about box'",
                   ToolbarIcon::About);
-  actExit = make(new QAction(this), "actExit", "E&xit", "Exit|Quits the application",
-                 ToolbarIcon::Exit);
+  actExit =
+      make(new QAction(this), "actExit", "E&xit", "Exit|Quits the application", ToolbarIcon::Exit);
 }
 
 void TfrmMain::CreateFileList() {
@@ -203,11 +205,11 @@ void TfrmMain::CreateOptionPanel() {
   SplitterBottom->addWidget(pnlBottom);
   SplitterBottom->setStretchFactor(1, 0);
 
-  RxLabel2 = Place(new QLabel(QStringLiteral("Selected printer MUST support HP's PCL - 1")), pnlBottom,
-                   300, 6, 280, 14);
+  RxLabel2 = Place(new QLabel(QStringLiteral("Selected printer MUST support HP's PCL - 1")),
+                   pnlBottom, 300, 6, 280, 14);
   SetTextColour(RxLabel2, kMaroon);
-  RxLabel3 = Place(new QLabel(QStringLiteral("Lineprinter font must be compressed")), pnlBottom, 312,
-                   20, 268, 14);
+  RxLabel3 = Place(new QLabel(QStringLiteral("Lineprinter font must be compressed")), pnlBottom,
+                   312, 20, 268, 14);
   SetTextColour(RxLabel3, kPurple);
 
   CreateOptionGroups();
@@ -235,9 +237,10 @@ void TfrmMain::CreateOptionPanel() {
   CreateEncodingChoice();
 
   const QList<std::pair<QWidget*, const char*>> names = {
-      {RxLabel1, "RxLabel1"},         {RxLabel2, "RxLabel2"},   {RxLabel3, "RxLabel3"},
-      {ckLandscape, "ckLandscape"},   {ckHeaders, "ckHeaders"}, {ckLineNumbers, "ckLineNumbers"},
-      {ckPrintBars, "ckPrintBars"},   {spinBarHeight, "spinBarHeight"}};
+      {RxLabel1, "RxLabel1"},       {RxLabel2, "RxLabel2"},
+      {RxLabel3, "RxLabel3"},       {ckLandscape, "ckLandscape"},
+      {ckHeaders, "ckHeaders"},     {ckLineNumbers, "ckLineNumbers"},
+      {ckPrintBars, "ckPrintBars"}, {spinBarHeight, "spinBarHeight"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
   // Dragged down, the panel still shows every control whole.
   pnlBottom->setMinimumHeight(pnlBottom->childrenRect().bottom() + 1 + kPanelBottomMargin);
@@ -262,14 +265,17 @@ void TfrmMain::CreateOptionGroups() {
   ckCourier = radio(GroupBox1, "ckCourier", "Courier", 8, true);
   ckLinePrinter = radio(GroupBox1, "ckLinePrinter", "Lineptr", 72, false);
   GroupBox2 = group("GroupBox2", "Font Size", "Font Size|Select 8 pt or 10 pt", 145, 30);
-  ckCompressed = Place(new QCheckBox(QStringLiteral("Compressed (16 cpi)")), GroupBox2, 8, 18, 125, 17);
+  ckCompressed =
+      Place(new QCheckBox(QStringLiteral("Compressed (16 cpi)")), GroupBox2, 8, 18, 125, 17);
   ckCompressed->setObjectName("ckCompressed");
   ckCompressed->setChecked(true);
   SetMarkColour(ckCompressed, kPurple);
-  GroupBox3 = group("GroupBox3", "Lines per Inch", "Lines per Inch|Select 6 or 8 lines per inch", 4, 76);
+  GroupBox3 =
+      group("GroupBox3", "Lines per Inch", "Lines per Inch|Select 6 or 8 lines per inch", 4, 76);
   ck6lpi = radio(GroupBox3, "ck6lpi", "6 lpi", 8, false);
   ck8lpi = radio(GroupBox3, "ck8lpi", "8 lpi", 72, true);
-  GroupBox4 = group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
+  GroupBox4 =
+      group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
   ckibm = radio(GroupBox4, "ckibm", "IBM", 8, true);
   cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
 }
@@ -283,8 +289,8 @@ void TfrmMain::CreateSendAsOption() {
   cbSendAs->addItem(QStringLiteral("Automatic"), static_cast<int>(SendAs::kAutomatic));
   cbSendAs->addItem(QStringLiteral("PCL"), static_cast<int>(SendAs::kPcl));
   cbSendAs->addItem(QStringLiteral("PDF"), static_cast<int>(SendAs::kPdf));
-  const QString hint =
-      QStringLiteral("Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to the others");
+  const QString hint = QStringLiteral(
+      "Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to the others");
   for (QWidget* part : {static_cast<QWidget*>(lblSendAs), static_cast<QWidget*>(cbSendAs)})
     part->setStatusTip(hint);
 }
@@ -342,7 +348,8 @@ void TfrmMain::CreateStatusBars() {
   statMainHint->setObjectName("statMainHint");
   statMainHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   statMainHint->SetEllipsis(TEllipsis::Path);
-  statMainHint->setMinimumWidth(kHintLeastCharacters * statMainHint->fontMetrics().averageCharWidth());
+  statMainHint->setMinimumWidth(kHintLeastCharacters *
+                                statMainHint->fontMetrics().averageCharWidth());
   statMainHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statMainVariable = new TInformationLabel(FPlatform.clock, statMain);
   statMainVariable->setObjectName("statMainVariable");

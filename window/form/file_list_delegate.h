@@ -15,7 +15,8 @@ class FileListDelegate : public QStyledItemDelegate {
     return {QStyledItemDelegate::sizeHint(option, index).width(), FHeight};
   }
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     QStyleOptionViewItem shown = option;
     if (!shown.state.testFlag(QStyle::State_Selected)) shown.state &= ~QStyle::State_HasFocus;
     QStyledItemDelegate::paint(painter, shown, index);

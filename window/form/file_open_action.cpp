@@ -29,7 +29,8 @@ QString ResolveTypedName(const QDir& folder, const QString& typed, const QString
   if (typed.isEmpty() || QFileInfo(folder, typed).exists()) return typed;
   const QString name = WithHome(typed);
   const QFileInfo info(folder, name);
-  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() || info.fileName().contains(u'.'))
+  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() ||
+      info.fileName().contains(u'.'))
     return name;
   const QString withSuffix = info.fileName() + u'.' + defaultExt;
   const QStringList present =
@@ -115,7 +116,8 @@ void TFileOpen::Execute() {
   // The list as the dialog accepted it; asked afterwards, the dialog would
   // give the files in its view's order instead.
   QStringList accepted;
-  connect(&dialog, &QFileDialog::filesSelected, this, [&accepted](const QStringList& files) { accepted = files; });
+  connect(&dialog, &QFileDialog::filesSelected, this,
+          [&accepted](const QStringList& files) { accepted = files; });
   if (dialog.exec() != QDialog::Accepted || accepted.isEmpty()) return;
   FFiles = accepted;
   // The dialog leaves the program in the folder it chose from.

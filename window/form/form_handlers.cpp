@@ -206,10 +206,11 @@ void TfrmMain::ShowUnprintable(const ListingReport& lost) {
 // the label at the right of the upper status bar.
 PrintRun TfrmMain::FormPrintRun() const {
   const std::optional<VornError>& printerError = PrinterDefinition->PrinterError();
-  return PrintRun(ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
-                                  FPlatform.files, FPlatform.pdfConverter},
-                  PrintRunSettings{FormOptions(), FLayout, FormSendAs(), printerError},
-                  [label = statMainInfoMessage2](const QString& caption) { label->SetCaption(caption); });
+  return PrintRun(
+      ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
+                      FPlatform.files, FPlatform.pdfConverter},
+      PrintRunSettings{FormOptions(), FLayout, FormSendAs(), printerError},
+      [label = statMainInfoMessage2](const QString& caption) { label->SetCaption(caption); });
 }
 
 void TfrmMain::actPreviewExecute(QObject*) {
@@ -287,7 +288,9 @@ void TfrmMain::statMainVariableClick(QObject*) {
   statMainVariable->show();
 }
 
-void TfrmMain::DisplayHint(QObject*) { statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint())); }
+void TfrmMain::DisplayHint(QObject*) {
+  statMainHint->SetCaption(GetLongHint(FApplicationHint->Hint()));
+}
 
 QString TfrmMain::FileNamePart(const QString& path) { return vorn::FileNamePart(path); }
 
@@ -327,6 +330,5 @@ void TfrmMain::showEvent(QShowEvent* event) {
   FShownBefore = true;
   HandleExceptions(this, [this] { FormActivate(this); });
 }
-
 
 }  // namespace vorn

@@ -10,13 +10,13 @@
 #include <QString>
 #include <memory>
 
-#include "engine/listing/clock.h"
-#include "engine/text/file_reader.h"
 #include "engine/job/job_converter.h"
 #include "engine/job/printer_list.h"
 #include "engine/job/spooler.h"
-#include "window/printer/job_counter.h"
+#include "engine/listing/clock.h"
+#include "engine/text/file_reader.h"
 #include "window/preview/printer_paper.h"
+#include "window/printer/job_counter.h"
 #include "window/printer/printer_object.h"
 
 namespace vorn {
@@ -27,8 +27,8 @@ struct FormPlatform {
   const Clock& clock;
   FileOpener& files;
   PrinterObject& printer;
-  std::unique_ptr<JobCounter> jobCounter;  // none: no spooler watcher
-  QString programFile;                     // full path
+  std::unique_ptr<JobCounter> jobCounter;      // none: no spooler watcher
+  QString programFile;                         // full path
   const PrinterPaper* printerPaper = nullptr;  // none: the system's paper for every printer
   JobConverter* pdfConverter = nullptr;        // none: PCL only
 };

@@ -32,8 +32,9 @@ ListingReport PrintRun::PrintFile(const QString& path) {
     // The engine fills in both; each listing starts from the panel's.
     ListingOptions options = FSettings.options;
     PageLayout layout = FSettings.layout;
-    report = VornListProcess(QFile::encodeName(path).toStdString(), options, layout, FPlatform,
-                             ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}}});
+    report =
+        VornListProcess(QFile::encodeName(path).toStdString(), options, layout, FPlatform,
+                        ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}}});
   } catch (...) {
     FCaption(QString());
     throw;

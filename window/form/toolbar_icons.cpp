@@ -64,39 +64,60 @@ QIcon PaintedLetter(QChar letter) {
 
 QChar LetterOf(ToolbarIcon which) {
   switch (which) {
-    case ToolbarIcon::Open: return u'O';
-    case ToolbarIcon::DeleteEntry: return u'D';
-    case ToolbarIcon::ClearList: return u'C';
-    case ToolbarIcon::Print: return u'P';
-    case ToolbarIcon::Preview: return u'V';
-    case ToolbarIcon::About: return u'?';
-    case ToolbarIcon::Exit: return u'X';
+    case ToolbarIcon::Open:
+      return u'O';
+    case ToolbarIcon::DeleteEntry:
+      return u'D';
+    case ToolbarIcon::ClearList:
+      return u'C';
+    case ToolbarIcon::Print:
+      return u'P';
+    case ToolbarIcon::Preview:
+      return u'V';
+    case ToolbarIcon::About:
+      return u'?';
+    case ToolbarIcon::Exit:
+      return u'X';
   }
   return u' ';
 }
 
 QIcon Fallback(ToolbarIcon which, const QStyle& style) {
   switch (which) {
-    case ToolbarIcon::Open: return style.standardIcon(QStyle::SP_DialogOpenButton);
-    case ToolbarIcon::DeleteEntry: return style.standardIcon(QStyle::SP_TrashIcon);
-    case ToolbarIcon::ClearList: return style.standardIcon(QStyle::SP_DialogResetButton);
-    case ToolbarIcon::Print: return PaintedPrinter();
-    case ToolbarIcon::Preview: return PaintedPreview();
-    case ToolbarIcon::About: return style.standardIcon(QStyle::SP_MessageBoxInformation);
-    case ToolbarIcon::Exit: return style.standardIcon(QStyle::SP_DialogCloseButton);
+    case ToolbarIcon::Open:
+      return style.standardIcon(QStyle::SP_DialogOpenButton);
+    case ToolbarIcon::DeleteEntry:
+      return style.standardIcon(QStyle::SP_TrashIcon);
+    case ToolbarIcon::ClearList:
+      return style.standardIcon(QStyle::SP_DialogResetButton);
+    case ToolbarIcon::Print:
+      return PaintedPrinter();
+    case ToolbarIcon::Preview:
+      return PaintedPreview();
+    case ToolbarIcon::About:
+      return style.standardIcon(QStyle::SP_MessageBoxInformation);
+    case ToolbarIcon::Exit:
+      return style.standardIcon(QStyle::SP_DialogCloseButton);
   }
   return {};
 }
 
 const char* ThemeName(ToolbarIcon which) {
   switch (which) {
-    case ToolbarIcon::Open: return "document-open";
-    case ToolbarIcon::DeleteEntry: return "list-remove";
-    case ToolbarIcon::ClearList: return "edit-clear";
-    case ToolbarIcon::Print: return "document-print";
-    case ToolbarIcon::Preview: return "document-print-preview";
-    case ToolbarIcon::About: return "help-about";
-    case ToolbarIcon::Exit: return "application-exit";
+    case ToolbarIcon::Open:
+      return "document-open";
+    case ToolbarIcon::DeleteEntry:
+      return "list-remove";
+    case ToolbarIcon::ClearList:
+      return "edit-clear";
+    case ToolbarIcon::Print:
+      return "document-print";
+    case ToolbarIcon::Preview:
+      return "document-print-preview";
+    case ToolbarIcon::About:
+      return "help-about";
+    case ToolbarIcon::Exit:
+      return "application-exit";
   }
   return "";
 }

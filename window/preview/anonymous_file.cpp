@@ -40,7 +40,8 @@ AnonymousFile::AnonymousFile() : folder_(TemporaryFolder()) {
   // Some file systems (and older kernels) have no files without a name.
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
     fd = CreateAndUnlink(folder_);
-  if (fd < 0) RaiseInOutError("Cannot make a temporary file in " + folder_ + ": " + SystemReason(errno));
+  if (fd < 0)
+    RaiseInOutError("Cannot make a temporary file in " + folder_ + ": " + SystemReason(errno));
   fd_.Reset(fd);
 }
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/listing/formatter.h"
 #include "engine/base/interruption.h"
-#include "engine/job/printer_list.h"
 #include "engine/job/buffered_spooler.h"
+#include "engine/job/printer_list.h"
+#include "engine/listing/formatter.h"
 #include "window/preview/counting_file_opener.h"
 
 namespace vorn {
@@ -130,7 +130,8 @@ void ListingIndex::End(std::exception_ptr error) {
 void ListingIndex::Report(bool always) {
   const std::size_t pages = Current().pages;
   const std::int64_t now = SteadyMs();
-  if (!always && (pages == pagesReported_ || (pagesReported_ != 0 && now - lastReport_ < kReportIntervalMs)))
+  if (!always &&
+      (pages == pagesReported_ || (pagesReported_ != 0 && now - lastReport_ < kReportIntervalMs)))
     return;
   pagesReported_ = pages;
   lastReport_ = now;

@@ -27,10 +27,10 @@ namespace vorn {
 class ListingIndex {
  public:
   struct Progress {
-    std::size_t pages = 0;        // complete pages, each ready to lay out
-    bool finished = false;        // the listing has ended: pages is its count
+    std::size_t pages = 0;  // complete pages, each ready to lay out
+    bool finished = false;  // the listing has ended: pages is its count
     std::uint64_t fileBytesRead = 0;
-    std::exception_ptr error;     // why the listing ended early; then finished
+    std::exception_ptr error;  // why the listing ended early; then finished
   };
 
   // Starts making the listing of path at once. onProgress is called on the

@@ -18,7 +18,8 @@ QImage DrawPage(const render::PageContent& page, double dpi) {
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return image;
   for (int y = 0; y < height; ++y) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) out[x] = in[x] | 0xff000000u;
   }

@@ -10,7 +10,7 @@
 namespace vorn {
 namespace {
 
-constexpr int kMargin = 12;  // around the sheet, in screen pixels
+constexpr int kMargin = 12;          // around the sheet, in screen pixels
 constexpr double kWheelStep = 1.25;  // scale factor per notch of the wheel
 // A page image of at most this many pixels (32 MB); beyond, it is stretched.
 constexpr double kMaximumImagePixels = 8e6;

@@ -1,9 +1,9 @@
 #include "window/preview/pdf_export.h"
 
-#include "engine/job/file_spooler.h"
-#include "engine/listing/formatter.h"
 #include "engine/base/interruption.h"
+#include "engine/job/file_spooler.h"
 #include "engine/job/uprnraw.h"
+#include "engine/listing/formatter.h"
 #include "render/pdf_writer.h"
 
 namespace vorn {

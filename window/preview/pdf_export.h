@@ -23,7 +23,7 @@ class PdfExport {
  public:
   struct Progress {
     std::size_t pagesWritten = 0;
-    bool finished = false;     // the file is there, whole, or error says why not
+    bool finished = false;  // the file is there, whole, or error says why not
     std::exception_ptr error;
   };
 

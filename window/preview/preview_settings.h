@@ -2,8 +2,8 @@
 // the paper of the printer it goes to.
 #pragma once
 
-#include "engine/listing/listing_options.h"
 #include "engine/job/paper.h"
+#include "engine/listing/listing_options.h"
 
 namespace vorn {
 

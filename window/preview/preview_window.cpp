@@ -68,9 +68,7 @@ PreviewWindow::PreviewWindow(const Clock& clock, FileOpener& files, QWidget* par
       [this](const PageImageRenderer::Request& request, QImage image, std::exception_ptr error) {
         QMetaObject::invokeMethod(
             this,
-            [this, request, image = std::move(image), error] {
-              ImageDrawn(request, image, error);
-            },
+            [this, request, image = std::move(image), error] { ImageDrawn(request, image, error); },
             Qt::QueuedConnection);
       });
   UpdateCounter();
@@ -102,10 +100,10 @@ void PreviewWindow::CreateActions() {
     return action;
   };
   const QStyle& s = *style();
-  actFirstPage = make("actFirstPage", "First page", Icon("go-first", s, QStyle::SP_MediaSkipBackward),
-                      Qt::Key_Home, false);
-  actPreviousPage = make("actPreviousPage", "Previous page", Icon("go-previous", s, QStyle::SP_ArrowBack),
-                         Qt::Key_PageUp, false);
+  actFirstPage = make("actFirstPage", "First page",
+                      Icon("go-first", s, QStyle::SP_MediaSkipBackward), Qt::Key_Home, false);
+  actPreviousPage = make("actPreviousPage", "Previous page",
+                         Icon("go-previous", s, QStyle::SP_ArrowBack), Qt::Key_PageUp, false);
   actNextPage = make("actNextPage", "Next page", Icon("go-next", s, QStyle::SP_ArrowForward),
                      Qt::Key_PageDown, false);
   actLastPage = make("actLastPage", "Last page", Icon("go-last", s, QStyle::SP_MediaSkipForward),
@@ -203,8 +201,8 @@ void PreviewWindow::Start(const PreviewSettings& settings, std::size_t page) {
   const std::uint64_t generation = ++FGeneration;
   FIndex = std::make_shared<ListingIndex>(
       QFile::encodeName(FPath).toStdString(), settings, FClock, FFiles, [this, generation] {
-        QMetaObject::invokeMethod(this, [this, generation] { IndexProgress(generation); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { IndexProgress(generation); }, Qt::QueuedConnection);
       });
   FListing = {};
   FPage = page;
@@ -306,7 +304,8 @@ void PreviewWindow::SavePdf(const QString& path) {
   if (!FIndex || Saving()) return;
   FExport.reset();
   FExport = std::make_unique<PdfExport>(FIndex, QFile::encodeName(path).toStdString(), [this] {
-    QMetaObject::invokeMethod(this, [this] { ExportProgress(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ExportProgress(); }, Qt::QueuedConnection);
   });
   statusBar()->showMessage(QStringLiteral("Saving ") + QFileInfo(path).fileName());
   UpdateCounter();
@@ -337,8 +336,9 @@ void PreviewWindow::UpdateCounter() {
   if (pages == 0)
     pageCounter->clear();
   else
-    pageCounter->setText(QStringLiteral("Page ") + QString::number(FPage + 1) + QStringLiteral(" of ") +
-                         QString::number(pages) + (indexed ? QString() : QStringLiteral("+")));
+    pageCounter->setText(QStringLiteral("Page ") + QString::number(FPage + 1) +
+                         QStringLiteral(" of ") + QString::number(pages) +
+                         (indexed ? QString() : QStringLiteral("+")));
   actFirstPage->setEnabled(FPage > 0);
   actPreviousPage->setEnabled(FPage > 0);
   actNextPage->setEnabled(FPage + 1 < pages);

@@ -110,7 +110,7 @@ class PreviewWindow : public QMainWindow {
   std::int64_t FFileSize = 0;
   std::shared_ptr<ListingIndex> FIndex;
   ListingIndex::Progress FListing;  // the index's last report
-  std::uint64_t FGeneration = 0;  // counts the listings made; stale reports are dropped
+  std::uint64_t FGeneration = 0;    // counts the listings made; stale reports are dropped
   std::unique_ptr<PageImageRenderer> FRenderer;
   std::unique_ptr<PdfExport> FExport;
   std::size_t FPage = 0;

@@ -284,7 +284,8 @@ void TPrinterDefinition::UpdateLinkedCombo(QComboBox* combo, Entry entry, bool r
   if (combo == nullptr) return;
   if (refill) {
     combo->clear();
-    for (const TListEntry& item : ListOf(entry)) combo->addItem(item.name, QVariant::fromValue(item.ref));
+    for (const TListEntry& item : ListOf(entry))
+      combo->addItem(item.name, QVariant::fromValue(item.ref));
   }
   // The stored name came from the list; letter case is not told apart.
   combo->setCurrentIndex(combo->findText(StoredName(entry), Qt::MatchFixedString));
@@ -350,8 +351,8 @@ void TPrinterDefinition::ApplySettings() {
   if (FLoading || !LockDevMode()) return;
   TDevMode& dm = *FDevModePtr;
   TPrinterSettings& settings = *FPrinterSettings;
-  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY |
-                DM_DUPLEX;
+  dm.dmFields =
+      DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_DUPLEX;
   if (FUseWinDefaults.Contains(TUseWinDefs::DefaultPrintQuality))
     settings.FPrintQuality = dm.dmPrintQuality;
   else

@@ -13,14 +13,14 @@ namespace vorn {
 
 struct PaperInfo {
   QString name;
-  std::int16_t code = 0;      // a DMPAPER value
-  std::int32_t width = 0;     // tenths of a millimetre
-  std::int32_t length = 0;    // tenths of a millimetre
+  std::int16_t code = 0;    // a DMPAPER value
+  std::int32_t width = 0;   // tenths of a millimetre
+  std::int32_t length = 0;  // tenths of a millimetre
 };
 
 struct BinInfo {
   QString name;
-  std::int16_t code = 0;      // a DMBIN value
+  std::int16_t code = 0;  // a DMBIN value
 };
 
 class DeviceCapabilities {

@@ -20,7 +20,7 @@ class DeviceCapabilities;
 using DevModeHandle = std::uint32_t;
 
 struct PrinterReport {
-  QString device;              // the current printer's name
+  QString device;                // the current printer's name
   DevModeHandle deviceMode = 0;  // its record; 0 when it holds none yet
 };
 

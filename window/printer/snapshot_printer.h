@@ -34,7 +34,7 @@ class SnapshotPrinter final : public PrinterObject {
   const PrinterList& FList;
   std::unique_ptr<DeviceCapabilities> FCapabilities;
   QStringList FNames;
-  int FIndex = -1;  // -1: none chosen yet
+  int FIndex = -1;                       // -1: none chosen yet
   std::vector<DevModeHandle> FRecordOf;  // per printer; 0: none
   std::map<DevModeHandle, TDevMode> FRecords;
   DevModeHandle FNextHandle = 1;

@@ -19,7 +19,8 @@ TApplicationHint::~TApplicationHint() { qApp->removeEventFilter(this); }
 
 QString TApplicationHint::HintOf(const QWidget* widget) {
   if (widget == nullptr) return {};
-  if (const QString whole = widget->property(kWholeTextHint).toString(); !whole.isEmpty()) return whole;
+  if (const QString whole = widget->property(kWholeTextHint).toString(); !whole.isEmpty())
+    return whole;
   for (; widget != nullptr; widget = widget->parentWidget())
     if (!widget->statusTip().isEmpty()) return GetLongHint(widget->statusTip());
   return {};

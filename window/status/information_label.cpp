@@ -51,12 +51,18 @@ void TInformationLabel::SetProgComments(std::function<QString()> comments) {
 
 QString TInformationLabel::Title(TLMDInfoType kind) {
   switch (kind) {
-    case TLMDInfoType::itUser: return QStringLiteral("Username");
-    case TLMDInfoType::itWinDir: return QStringLiteral("Windows directory");
-    case TLMDInfoType::itCurrentDir32: return QStringLiteral("Current directory");
-    case TLMDInfoType::itComputerName32: return QStringLiteral("Computername");
-    case TLMDInfoType::itPlatform32: return QStringLiteral("Platform");
-    default: return {};
+    case TLMDInfoType::itUser:
+      return QStringLiteral("Username");
+    case TLMDInfoType::itWinDir:
+      return QStringLiteral("Windows directory");
+    case TLMDInfoType::itCurrentDir32:
+      return QStringLiteral("Current directory");
+    case TLMDInfoType::itComputerName32:
+      return QStringLiteral("Computername");
+    case TLMDInfoType::itPlatform32:
+      return QStringLiteral("Platform");
+    default:
+      return {};
   }
 }
 
@@ -68,15 +74,22 @@ void TInformationLabel::Refresh() {
 
 QString TInformationLabel::Value() const {
   switch (FInfoType) {
-    case TLMDInfoType::itUser: return UserName();
-    case TLMDInfoType::itWinDir: return WindowsDirectory();
-    case TLMDInfoType::itCurrentDir32: return CurrentDirectory();
-    case TLMDInfoType::itComputerName32: return ComputerName();
-    case TLMDInfoType::itPlatform32: return PlatformName();
-    case TLMDInfoType::itProgComments: return FProgComments ? FProgComments() : QString();
+    case TLMDInfoType::itUser:
+      return UserName();
+    case TLMDInfoType::itWinDir:
+      return WindowsDirectory();
+    case TLMDInfoType::itCurrentDir32:
+      return CurrentDirectory();
+    case TLMDInfoType::itComputerName32:
+      return ComputerName();
+    case TLMDInfoType::itPlatform32:
+      return PlatformName();
+    case TLMDInfoType::itProgComments:
+      return FProgComments ? FProgComments() : QString();
     case TLMDInfoType::itCurrentDateTime:
       return FDateTimeFormat ? FDateTimeFormat(FClock.Now()) : QString();
-    default: return {};
+    default:
+      return {};
   }
 }
 

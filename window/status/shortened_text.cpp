@@ -33,23 +33,24 @@ qsizetype MostThatFits(qsizetype most, const std::function<bool(qsizetype)>& fit
   return low;
 }
 
-QString CutEnd(const QFontMetrics& metrics, const QString& lead, const QString& text, const QString& tail,
-               int width) {
+QString CutEnd(const QFontMetrics& metrics, const QString& lead, const QString& text,
+               const QString& tail, int width) {
   const auto shown = [&](qsizetype count) {
     return lead + text.left(HeadCut(text, count)) + kEllipsis + tail;
   };
-  return shown(
-      MostThatFits(text.size(), [&](qsizetype count) { return TextWidth(metrics, shown(count)) <= width; }));
+  return shown(MostThatFits(
+      text.size(), [&](qsizetype count) { return TextWidth(metrics, shown(count)) <= width; }));
 }
 
-QString CutMiddle(const QFontMetrics& metrics, const QString& lead, const QString& text, int width) {
+QString CutMiddle(const QFontMetrics& metrics, const QString& lead, const QString& text,
+                  int width) {
   const auto shown = [&](qsizetype count) {
     const qsizetype head = HeadCut(text, (count + 1) / 2);
     const qsizetype tail = TailCut(text, text.size() - count / 2);
     return lead + text.left(head) + kEllipsis + text.mid(std::max(head, tail));
   };
-  return shown(
-      MostThatFits(text.size(), [&](qsizetype count) { return TextWidth(metrics, shown(count)) <= width; }));
+  return shown(MostThatFits(
+      text.size(), [&](qsizetype count) { return TextWidth(metrics, shown(count)) <= width; }));
 }
 
 }  // namespace

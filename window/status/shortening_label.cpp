@@ -14,7 +14,9 @@ constexpr int kBevelPadding = 2;
 
 }  // namespace
 
-TShorteningLabel::TShorteningLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+TShorteningLabel::TShorteningLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+}
 
 void TShorteningLabel::SetEllipsis(TEllipsis mode, const QString& lead) {
   FEllipsis = mode;
@@ -48,13 +50,15 @@ QRect TShorteningLabel::TextArea() const {
   return contentsRect().adjusted(padding, 0, -padding, 0);
 }
 
-int TShorteningLabel::WidthAround(int textWidth) const { return textWidth + width() - TextArea().width(); }
+int TShorteningLabel::WidthAround(int textWidth) const {
+  return textWidth + width() - TextArea().width();
+}
 
 void TShorteningLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
-  style()->drawItemText(&painter, TextArea(), static_cast<int>(alignment()) | kLabelTextFlags, palette(),
-                        isEnabled(), ShownText(), foregroundRole());
+  style()->drawItemText(&painter, TextArea(), static_cast<int>(alignment()) | kLabelTextFlags,
+                        palette(), isEnabled(), ShownText(), foregroundRole());
 }
 
 void TShorteningLabel::resizeEvent(QResizeEvent* event) {

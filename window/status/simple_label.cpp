@@ -5,14 +5,17 @@
 
 namespace vorn {
 
-TSimpleLabel::TSimpleLabel(QWidget* parent) : TShorteningLabel(parent) { setAutoFillBackground(true); }
+TSimpleLabel::TSimpleLabel(QWidget* parent) : TShorteningLabel(parent) {
+  setAutoFillBackground(true);
+}
 
 // Laid out and painted at once: while a print run holds the window's thread
 // no layout or paint cycle would run.
 void TSimpleLabel::SetCaption(const QString& caption) {
   setText(caption);
   TextChanged();
-  if (QWidget* row = parentWidget(); row != nullptr && row->layout() != nullptr) row->layout()->activate();
+  if (QWidget* row = parentWidget(); row != nullptr && row->layout() != nullptr)
+    row->layout()->activate();
   repaint();
 }
 

@@ -20,10 +20,14 @@ std::uint32_t Get32(const std::string& bytes, std::size_t at) {
 
 const char* KeyOf(int index) {
   switch (index) {
-    case TVersInfo::kLegalCopyright: return "LegalCopyright";
-    case TVersInfo::kProductName: return "ProductName";
-    case TVersInfo::kComments: return "Comments";
-    default: return nullptr;
+    case TVersInfo::kLegalCopyright:
+      return "LegalCopyright";
+    case TVersInfo::kProductName:
+      return "ProductName";
+    case TVersInfo::kComments:
+      return "Comments";
+    default:
+      return nullptr;
   }
 }
 

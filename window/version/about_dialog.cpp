@@ -24,7 +24,8 @@ QLabel* AddLine(QVBoxLayout* layout, const QString& text, QWidget* parent) {
 }
 
 QLabel* AddLink(QVBoxLayout* layout, const QString& href, const QString& text, QWidget* parent) {
-  QLabel* label = AddLine(layout, QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), parent);
+  QLabel* label = AddLine(
+      layout, QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), parent);
   label->setTextFormat(Qt::RichText);
   label->setOpenExternalLinks(true);
   return label;
@@ -40,7 +41,8 @@ void TAboutDialog::Execute(QWidget* over) {
   box.setWindowTitle(CaptionTitle);
   auto* layout = new QVBoxLayout(&box);
 
-  QLabel* name = AddLine(layout, Appname.isEmpty() ? QApplication::applicationName() : Appname, &box);
+  QLabel* name =
+      AddLine(layout, Appname.isEmpty() ? QApplication::applicationName() : Appname, &box);
   QFont large = name->font();
   large.setPixelSize(large.pixelSize() > 0 ? large.pixelSize() * 2 : 20);
   large.setBold(true);

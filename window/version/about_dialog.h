@@ -22,7 +22,7 @@ class TAboutDialog : public QObject {
   QString Appname;       // empty: the application's title is shown
   QString Version;
   QString Copyright;
-  QString Description;   // left out when empty
+  QString Description;  // left out when empty
   QString EMail;
   QString Jump;          // a web link
   QString CustomButton;  // the extra button's caption

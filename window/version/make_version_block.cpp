@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_version_block OUTPUT VERSION [--no-translation] [KEY=VALUE...]\n");
+    std::fprintf(stderr,
+                 "usage: make_version_block OUTPUT VERSION [--no-translation] [KEY=VALUE...]\n");
     return 2;
   }
   vorn::VersionBlockContents contents;

@@ -12,7 +12,8 @@ namespace vorn {
 inline constexpr int kTitleButtonsWidth = 120;
 
 inline int WidthForTitle(const QString& title) {
-  return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title) +
+  return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont))
+             .horizontalAdvance(title) +
          kTitleButtonsWidth;
 }
 

@@ -18,11 +18,11 @@ namespace vorn {
 inline constexpr const char* kVersionSection = ".vs_version_info";
 
 struct VersionBlockContents {
-  std::array<std::uint16_t, 4> fileVersion{};     // a.b.c.d
+  std::array<std::uint16_t, 4> fileVersion{};  // a.b.c.d
   std::array<std::uint16_t, 4> productVersion{};
-  std::uint16_t language = 0x0409;   // U.S. English
-  std::uint16_t codePage = 0x04E4;   // Windows Latin 1
-  bool translation = true;           // false: no VarFileInfo at all
+  std::uint16_t language = 0x0409;                           // U.S. English
+  std::uint16_t codePage = 0x04E4;                           // Windows Latin 1
+  bool translation = true;                                   // false: no VarFileInfo at all
   std::vector<std::pair<std::string, std::string>> strings;  // key, UTF-8 value
 };
 

@@ -50,7 +50,8 @@ std::optional<Section> FindSection(std::ifstream& in) {
   if (!ReadAt(in, header.e_shoff, &first, sizeof first)) return std::nullopt;
   // Counts too large for the header live in the first section header.
   const std::uint64_t count = header.e_shnum != 0 ? header.e_shnum : first.sh_size;
-  const std::uint64_t namesIndex = header.e_shstrndx != SHN_XINDEX ? header.e_shstrndx : first.sh_link;
+  const std::uint64_t namesIndex =
+      header.e_shstrndx != SHN_XINDEX ? header.e_shstrndx : first.sh_link;
   if (namesIndex >= count) return std::nullopt;
   Shdr names;
   if (!ReadAt(in, header.e_shoff + namesIndex * sizeof(Shdr), &names, sizeof names))
@@ -59,7 +60,8 @@ std::optional<Section> FindSection(std::ifstream& in) {
   std::vector<char> name(wanted.size() + 1);
   for (std::uint64_t i = 0; i < count; ++i) {
     Shdr section;
-    if (!ReadAt(in, header.e_shoff + i * sizeof(Shdr), &section, sizeof section)) return std::nullopt;
+    if (!ReadAt(in, header.e_shoff + i * sizeof(Shdr), &section, sizeof section))
+      return std::nullopt;
     if (section.sh_type == SHT_NOBITS || section.sh_name >= names.sh_size) continue;
     if (!ReadAt(in, names.sh_offset + section.sh_name, name.data(), name.size())) {
       in.clear();
@@ -73,7 +75,8 @@ std::optional<Section> FindSection(std::ifstream& in) {
 
 std::optional<Section> VersionSection(std::ifstream& in) {
   unsigned char ident[EI_NIDENT];
-  if (!ReadAt(in, 0, ident, sizeof ident) || std::string_view(reinterpret_cast<char*>(ident), 4) != ELFMAG ||
+  if (!ReadAt(in, 0, ident, sizeof ident) ||
+      std::string_view(reinterpret_cast<char*>(ident), 4) != ELFMAG ||
       ident[EI_DATA] != ELFDATA2LSB)
     return std::nullopt;
   if (ident[EI_CLASS] == ELFCLASS64) return FindSection<Elf64_Ehdr, Elf64_Shdr>(in);
@@ -121,7 +124,8 @@ std::optional<Node> ReadNode(std::string_view block, std::size_t at, std::size_t
   if (length < 6 || node.end > limit) return std::nullopt;
   std::u16string key;
   std::size_t p = at + 6;
-  for (; p + 2 <= node.end && Get16(block, p) != 0; p += 2) key.push_back(static_cast<char16_t>(Get16(block, p)));
+  for (; p + 2 <= node.end && Get16(block, p) != 0; p += 2)
+    key.push_back(static_cast<char16_t>(Get16(block, p)));
   node.key = QString::fromUtf16(key.data(), static_cast<qsizetype>(key.size())).toStdString();
   const std::size_t valueBegin = Align32(p + 2);
   const std::size_t valueBytes = node.type == kText ? valueLength * 2 : valueLength;
@@ -182,7 +186,8 @@ std::optional<std::string> VerQueryValue(std::string_view block, std::string_vie
   while (node && !subBlock.empty()) {
     const std::size_t separator = subBlock.find('\\');
     const std::string_view key = subBlock.substr(0, separator);
-    subBlock = separator == std::string_view::npos ? std::string_view{} : subBlock.substr(separator + 1);
+    subBlock =
+        separator == std::string_view::npos ? std::string_view{} : subBlock.substr(separator + 1);
     if (!key.empty()) node = Child(block, *node, key);
   }
   if (!node) return std::nullopt;

@@ -22,7 +22,8 @@ TEST(CupsChooserNoDefault, ListsThePrintersAndKeepsTheErrorUntilAPick) {
   const PrinterList& engine = CupsPrinters();
   ASSERT_EQ(chooser.count(), engine.Count());
   ASSERT_GE(chooser.count(), 3);
-  for (int i = 0; i < engine.Count(); ++i) EXPECT_EQ(chooser.itemText(i).toStdString(), engine.Name(i));
+  for (int i = 0; i < engine.Count(); ++i)
+    EXPECT_EQ(chooser.itemText(i).toStdString(), engine.Name(i));
   EXPECT_EQ(chooser.currentIndex(), -1);
   ASSERT_TRUE(chooser.PrinterError().has_value());
   EXPECT_STREQ(chooser.PrinterError()->what(), "There is no default printer currently selected");

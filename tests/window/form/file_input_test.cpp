@@ -45,8 +45,9 @@ void Touch(const QString& path) {
 }
 
 TEST(OpenDialog, FiltersAsQtNameFilters) {
-  EXPECT_EQ(QtNameFilters("Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR"),
-            QStringList({"Text files (*.txt) (*.TXT)", "Pascal files (*.pas, *dpr) (*.PAS *.DPR)"}));
+  EXPECT_EQ(
+      QtNameFilters("Text files (*.txt)|*.TXT|Pascal files (*.pas, *dpr)|*.PAS;*.DPR"),
+      QStringList({"Text files (*.txt) (*.TXT)", "Pascal files (*.pas, *dpr) (*.PAS *.DPR)"}));
   EXPECT_EQ(QtNameFilters("Any File (*.*)|*.*|Mixed|*.*;*.TXT"),
             QStringList({"Any File (*.*) (*)", "Mixed (* *.TXT)"}));
   EXPECT_EQ(QtNameFilters(""), QStringList());
@@ -75,7 +76,8 @@ TEST(OpenDialog, AppendsTheChosenFilesAndMovesToTheirFolder) {
     multiple = dialog->fileMode() == QFileDialog::ExistingFiles;
     native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
     const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-    for (int i = 0; types != nullptr && i < types->count(); ++i) filterTexts.append(types->itemText(i));
+    for (int i = 0; types != nullptr && i < types->count(); ++i)
+      filterTexts.append(types->itemText(i));
     dialog->setDirectory(sub);
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"c.txt\" \"a.PAS\" \"b.conf\"");
     QObject::connect(dialog, &QFileDialog::filesSelected,
@@ -150,7 +152,8 @@ TEST(OpenDialog, PatternsMatchInAnyLetterCase) {
     Touch(dir.path() + "/" + name);
   EXPECT_EQ(Offered(dir.path(), "Text files (*.txt)|*.TXT"),
             QStringList({"Mixed.Txt", "UPPER.TXT", "lower.txt"}));
-  EXPECT_EQ(Offered(dir.path(), "Pascal files (*.pas, *dpr)|*.PAS;*.DPR"), QStringList({"unit.pas"}));
+  EXPECT_EQ(Offered(dir.path(), "Pascal files (*.pas, *dpr)|*.PAS;*.DPR"),
+            QStringList({"unit.pas"}));
 }
 
 // The Open dialog of the form under "Any File (*.*)" lists every file,
@@ -241,7 +244,8 @@ class ScopedEnvironment {
     }
   }
   ~ScopedEnvironment() {
-    for (const Saved& saved : FSaved) saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+    for (const Saved& saved : FSaved)
+      saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
   }
 
  private:
@@ -296,7 +300,8 @@ TEST(OpenDialog, NothingIsStoredBetweenRuns) {
   ASSERT_TRUE(QDir().mkpath(config));
   ASSERT_TRUE(QDir().mkpath(temp));
   {
-    ScopedEnvironment environment({{"HOME", home.path()}, {"XDG_CONFIG_HOME", config}, {"TMPDIR", temp}});
+    ScopedEnvironment environment(
+        {{"HOME", home.path()}, {"XDG_CONFIG_HOME", config}, {"TMPDIR", temp}});
     EXPECT_EXIT(UseTheOpenDialogAndQuit(home.path()), ::testing::ExitedWithCode(0), "");
   }
   EXPECT_EQ(FilesNamed(home.path(), "QtProject.conf"), QStringList());
@@ -315,9 +320,10 @@ TEST(FileDrop, LocalFilesInTheirOrderLongPathsLeftOut) {
   rig.Add({"/first"});
   const QString longest = "/" + QString(253, 'n');  // 254 bytes
   const QString tooLong = "/" + QString(254, 'n');  // 255 bytes
-  std::unique_ptr<QMimeData> data(UrlData({QUrl::fromLocalFile("/z/B.TXT"), QUrl("https://example.org/x.txt"),
-                                           QUrl::fromLocalFile(tooLong), QUrl::fromLocalFile(longest),
-                                           QUrl::fromLocalFile("/a/a.txt")}));
+  std::unique_ptr<QMimeData> data(
+      UrlData({QUrl::fromLocalFile("/z/B.TXT"), QUrl("https://example.org/x.txt"),
+               QUrl::fromLocalFile(tooLong), QUrl::fromLocalFile(longest),
+               QUrl::fromLocalFile("/a/a.txt")}));
   QWidget* target = form.listFiles->viewport();
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &enter);

@@ -14,8 +14,8 @@
 
 #include "cups/cups_printer_list.h"
 #include "cups/cups_spooler.h"
-#include "engine/listing/formatter.h"
 #include "engine/base/interruption.h"
+#include "engine/listing/formatter.h"
 #include "tests/printserver/print_server.h"
 #include "tests/reliability/engine_harness.h"
 #include "tests/support/fakes.h"
@@ -38,7 +38,8 @@ TEST(MainFormOnPrintServer, PrintsACheckedFileOnTheDefaultPrinter) {
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.path() + "/listing.txt";
   std::string text;
-  for (int line = 1; line <= 150; ++line) text += "line " + std::to_string(line) + " of the listing\r\n";
+  for (int line = 1; line <= 150; ++line)
+    text += "line " + std::to_string(line) + " of the listing\r\n";
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -118,7 +119,8 @@ TEST(MainFormOnPrintServer, ASignalWhilePrintingCancelsTheJobAndEndsTheProgram) 
           std::_Exit(3);
         },
         ::testing::KilledBySignal(signal), "");
-    EXPECT_TRUE(server.PendingJobs().empty()) << "signal " << signal << " left the job in the queue";
+    EXPECT_TRUE(server.PendingJobs().empty())
+        << "signal " << signal << " left the job in the queue";
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(server.ReceivedJobCount(testing::kAlphaRaw), received);

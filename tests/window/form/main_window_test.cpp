@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
@@ -54,8 +54,9 @@ bool Painted(const QIcon& icon) {
 }
 
 int Documents(const testing::RecordingSpooler& spooler) {
-  return static_cast<int>(std::count_if(spooler.calls.begin(), spooler.calls.end(),
-                                        [](const std::string& c) { return c.starts_with("StartDoc"); }));
+  return static_cast<int>(
+      std::count_if(spooler.calls.begin(), spooler.calls.end(),
+                    [](const std::string& c) { return c.starts_with("StartDoc"); }));
 }
 
 TEST(MainForm, WindowToolbarAndPanel) {
@@ -163,8 +164,8 @@ TEST(MainForm, TheToolbarHidesAndComesBackAndShortcutsWorkWithoutIt) {
   QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(rig.answerer.dialogsSeen, 1);
 
-  for (QWidget* where :
-       std::initializer_list<QWidget*>{form.listFiles->viewport(), form.pnlBottom, form.statMainHint}) {
+  for (QWidget* where : std::initializer_list<QWidget*>{form.listFiles->viewport(), form.pnlBottom,
+                                                        form.statMainHint}) {
     SCOPED_TRACE(where->objectName().toStdString());
     const bool shown = form.ActionToolBar1->isVisible();
     const MenuSeen seen = PickFromContextMenu(where, "Toolbar");
@@ -220,11 +221,12 @@ TEST(MainForm, TheSplitterTradesHeightBetweenListAndPanel) {
     EXPECT_EQ(form.pnlTopLeft->height() + form.pnlBottom->height(), together);
     EXPECT_EQ(form.size(), QSize(592, 413));
     int lowest = 0;
-    for (const QWidget* control : form.pnlBottom->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (const QWidget* control :
+         form.pnlBottom->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       lowest = std::max(lowest, control->geometry().bottom() + 1);
     const int threeEntries = 3 * 13;
-    const int listChrome =
-        2 * form.listFiles->frameWidth() + form.listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int listChrome = 2 * form.listFiles->frameWidth() +
+                           form.listFiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_GE(form.pnlBottom->height(), lowest);
     EXPECT_GE(form.listFiles->viewport()->height(), threeEntries);
     switch (c.stop) {
@@ -276,10 +278,10 @@ TEST(MainForm, OptionControlsStartAsDesigned) {
     const char* title;
     const char* hint;
   };
-  for (const Group& g : {Group{form.GroupBox1, "Font Style", "Font Style|Select Courier or LinePrinter"},
-                         Group{form.GroupBox2, "Font Size", "Font Size|Select 8 pt or 10 pt"},
-                         Group{form.GroupBox3, "Lines per Inch", ""},
-                         Group{form.GroupBox4, "Char Set", ""}}) {
+  for (const Group& g :
+       {Group{form.GroupBox1, "Font Style", "Font Style|Select Courier or LinePrinter"},
+        Group{form.GroupBox2, "Font Size", "Font Size|Select 8 pt or 10 pt"},
+        Group{form.GroupBox3, "Lines per Inch", ""}, Group{form.GroupBox4, "Char Set", ""}}) {
     SCOPED_TRACE(g.title);
     EXPECT_EQ(g.box->title(), g.title);
     EXPECT_EQ(g.box->size(), QSize(137, 43));
@@ -312,8 +314,9 @@ TEST(MainForm, SendAsGoesWithEveryListingOfTheRun) {
   for (int i = 0; i < form.cbSendAs->count(); ++i) items.push_back(form.cbSendAs->itemText(i));
   EXPECT_EQ(items, (std::vector<QString>{"Automatic", "PCL", "PDF"}));
   EXPECT_EQ(form.cbSendAs->currentText(), "Automatic");
-  const QString hint = "Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to "
-                       "the others";
+  const QString hint =
+      "Send as|Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to "
+      "the others";
   EXPECT_EQ(form.cbSendAs->statusTip(), hint);
   EXPECT_EQ(form.lblSendAs->statusTip(), hint);
 
@@ -590,7 +593,8 @@ class PaintCounter : public QObject {
 // thread, so only a label that paints at once shows its text.
 class LabelWatchingOpener final : public FileOpener {
  public:
-  LabelWatchingOpener(FileOpener& files, const TSimpleLabel*& label) : FFiles(files), FLabel(label) {}
+  LabelWatchingOpener(FileOpener& files, const TSimpleLabel*& label)
+      : FFiles(files), FLabel(label) {}
   std::unique_ptr<FileReader> Open(const std::string& path) override {
     seen.append(FLabel->text());
     shown.append(FLabel->ShownText());
@@ -611,8 +615,8 @@ TEST(MainForm, FailureOnTheSecondOfThreeEndsTheRun) {
   FormRig rig;
   const TSimpleLabel* label = nullptr;
   LabelWatchingOpener watching(rig.files, label);
-  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
-                 testing::TestBinaryFile("version_probe_full")});
+  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer,
+                 nullptr, testing::TestBinaryFile("version_probe_full")});
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   label = form.statMainInfoMessage2;
@@ -652,12 +656,13 @@ TEST(MainForm, ThePrintingLabelKeepsItsLeadAndTheNamesEnd) {
   FormRig rig;
   const TSimpleLabel* label = nullptr;
   LabelWatchingOpener watching(rig.files, label);
-  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer, nullptr,
-                 testing::TestBinaryFile("version_probe_full")});
+  TfrmMain form({rig.printers.list, rig.spooler, rig.clock, watching, *rig.printers.printer,
+                 nullptr, testing::TestBinaryFile("version_probe_full")});
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   label = form.statMainInfoMessage2;
-  const QString name = "a_rather_long_file_name_to_see_how_this_listing_of_the_monthly_figures_ends.txt";
+  const QString name =
+      "a_rather_long_file_name_to_see_how_this_listing_of_the_monthly_figures_ends.txt";
   const QString path = "/home/user/reports/" + name;
   rig.files.files[path.toStdString()].bytes = "figures\r\n";
   form.LMDFMDropFMDragDrop(form.LMDFMDrop, 1, 0, 0, {path});
@@ -677,7 +682,8 @@ TEST(MainForm, FileNamePartFollowsTheLastSlashOrBackslash) {
       {"/home/u/a.txt", "a.txt"}, {"C:\\dir\\b.pas", "b.pas"}, {"/mixed\\dir/c", "c"},
       {"d:e.txt", "d:e.txt"},     {"plain", "plain"},          {"/ends/", ""},
   };
-  for (const auto& [path, part] : cases) EXPECT_EQ(TfrmMain::FileNamePart(path), part) << path.toStdString();
+  for (const auto& [path, part] : cases)
+    EXPECT_EQ(TfrmMain::FileNamePart(path), part) << path.toStdString();
 }
 
 TEST(MainForm, PrinterTextNamesTheChosenPrinterAndItsIndex) {
@@ -728,7 +734,11 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
   };
   for (const Case& c :
        {Case{"no printers", {}, -1, "There is no default printer currently selected", 0},
-        Case{"no default", {"Alpha_Raw"}, -1, "There is no default printer currently selected", 1}}) {
+        Case{"no default",
+             {"Alpha_Raw"},
+             -1,
+             "There is no default printer currently selected",
+             1}}) {
     SCOPED_TRACE(c.name);
     FormRig rig(c.printers, c.defaultIndex);
     TfrmMain& form = rig.Open();

@@ -42,12 +42,14 @@ class RunRig {
   }
 
   std::string Expected(const std::string& path, const ListingOptions& options) {
-    return reference::ExpectedJob(files.files[path].bytes, options, path, reference::MomentOf(clock));
+    return reference::ExpectedJob(files.files[path].bytes, options, path,
+                                  reference::MomentOf(clock));
   }
 
   int Documents() const {
-    return static_cast<int>(std::count_if(spooler.calls.begin(), spooler.calls.end(),
-                                          [](const std::string& c) { return c.starts_with("StartDoc"); }));
+    return static_cast<int>(
+        std::count_if(spooler.calls.begin(), spooler.calls.end(),
+                      [](const std::string& c) { return c.starts_with("StartDoc"); }));
   }
 
   testing::FixedPrinterList printers{{"Alpha_Raw", "Office Laser"}, 1};
@@ -62,7 +64,8 @@ TEST(PrintRun, FilesPrintInTheOrderGivenEachNamedWhileItPrints) {
   rig.files.files["/d/one.txt"].bytes = "one\r\n";
   rig.files.files["C:\\work\\two.bat"].bytes = "two\r\n";
   rig.files.files["/x/three:file.ini"].bytes = "three\r\n";
-  const ListingReport report = rig.Run().PrintAll({"/d/one.txt", "/x/three:file.ini", "C:\\work\\two.bat"});
+  const ListingReport report =
+      rig.Run().PrintAll({"/d/one.txt", "/x/three:file.ini", "C:\\work\\two.bat"});
 
   const ListingOptions options = StartSettings().options;
   EXPECT_EQ(rig.spooler.Bytes(), rig.Expected("/d/one.txt", options) +
@@ -91,7 +94,8 @@ TEST(PrintRun, SendAsGoesWithEveryListing) {
     PrintRunSettings settings = StartSettings();
     settings.sendAs = sendAs;
     rig.Run(settings).PrintAll({"/d/a.txt", "/d/a.txt"});
-    EXPECT_EQ(rig.spooler.documentFormats, (std::vector<DocumentFormat>{{sendAs, {}}, {sendAs, {}}}));
+    EXPECT_EQ(rig.spooler.documentFormats,
+              (std::vector<DocumentFormat>{{sendAs, {}}, {sendAs, {}}}));
     const std::string listing = rig.Expected("/d/a.txt", settings.options);
     EXPECT_EQ(rig.spooler.Bytes(), listing + listing);
   }
@@ -106,7 +110,9 @@ TEST(PrintRun, TheFirstFailureEndsTheRunAndEmptiesTheCaption) {
   rig.files.files["/x/third:file.ini"].bytes = "third\r\n";
   PrintRun run = rig.Run();
   EXPECT_EQ(testing::ErrorOf(
-                [&] { run.PrintAll({"C:\\work\\first.txt", "/home/u/second.bat", "/x/third:file.ini"}); },
+                [&] {
+                  run.PrintAll({"C:\\work\\first.txt", "/home/u/second.bat", "/x/third:file.ini"});
+                },
                 kEInOutError),
             "Cannot open /home/u/second.bat: Permission denied");
   EXPECT_EQ(rig.captions, QStringList({"Printing first.txt", "", "Printing second.bat", ""}));

@@ -59,7 +59,8 @@ TEST_P(ExtentTest, FollowsTheWidestEntry) {
   list.addItems(c.items);
   c.change(list);
   const int widest = c.widest ? WidthOf(list, *c.widest) : 0;
-  EXPECT_EQ(list.HorzExtent(), static_cast<int>(c.horzScrollExtent) + widest + list.CheckColumnWidth());
+  EXPECT_EQ(list.HorzExtent(),
+            static_cast<int>(c.horzScrollExtent) + widest + list.CheckColumnWidth());
 }
 
 const ExtentCase kExtentCases[] = {
@@ -67,20 +68,38 @@ const ExtentCase kExtentCases[] = {
     {"add wider", {kShort, kMiddle}, [](TProCheckListBox& l) { l.addItem(kLong); }, kLong},
     {"add narrower", {kMiddle}, [](TProCheckListBox& l) { l.addItem(kShort); }, kMiddle},
     {"insert wider", {kShort}, [](TProCheckListBox& l) { l.insertItem(0, kLong); }, kLong},
-    {"delete widest", {kShort, kLong, kMiddle}, [](TProCheckListBox& l) { delete l.takeItem(1); },
+    {"delete widest",
+     {kShort, kLong, kMiddle},
+     [](TProCheckListBox& l) { delete l.takeItem(1); },
      kMiddle},
-    {"delete narrower", {kShort, kLong, kMiddle}, [](TProCheckListBox& l) { delete l.item(0); },
+    {"delete narrower",
+     {kShort, kLong, kMiddle},
+     [](TProCheckListBox& l) { delete l.item(0); },
      kLong},
-    {"delete one of two widest", {kLong, kShort, kLong},
-     [](TProCheckListBox& l) { delete l.takeItem(0); }, kLong},
+    {"delete one of two widest",
+     {kLong, kShort, kLong},
+     [](TProCheckListBox& l) { delete l.takeItem(0); },
+     kLong},
     {"delete last", {kMiddle}, [](TProCheckListBox& l) { delete l.takeItem(0); }, std::nullopt},
     {"clear", {kShort, kLong}, [](TProCheckListBox& l) { l.clear(); }, std::nullopt},
-    {"clear then add", {kLong}, [](TProCheckListBox& l) { l.clear(); l.addItem(kShort); }, kShort},
-    {"auto scroll off", {kShort, kLong}, [](TProCheckListBox& l) { l.SetAutoHorzScroll(false); },
+    {"clear then add",
+     {kLong},
+     [](TProCheckListBox& l) {
+       l.clear();
+       l.addItem(kShort);
+     },
+     kShort},
+    {"auto scroll off",
+     {kShort, kLong},
+     [](TProCheckListBox& l) { l.SetAutoHorzScroll(false); },
      std::nullopt},
-    {"auto scroll off, extent", {kLong}, [](TProCheckListBox& l) { l.SetAutoHorzScroll(false); },
-     std::nullopt, 40},
-    {"auto scroll back on", {kLong, kShort},
+    {"auto scroll off, extent",
+     {kLong},
+     [](TProCheckListBox& l) { l.SetAutoHorzScroll(false); },
+     std::nullopt,
+     40},
+    {"auto scroll back on",
+     {kLong, kShort},
      [](TProCheckListBox& l) {
        l.SetAutoHorzScroll(false);
        l.SetAutoHorzScroll(true);
@@ -207,13 +226,15 @@ TEST(ProCheckListBox, TheWidestEntryScrollsWhollyIntoView) {
       bar.setValue(bar.maximum());
       ASSERT_GT(bar.value(), 0);
       const QRect entry = list.visualItemRect(list.item(1));
-      const QImage row =
-          list.viewport()->grab(QRect(0, entry.top(), list.viewport()->width(), entry.height())).toImage();
+      const QImage row = list.viewport()
+                             ->grab(QRect(0, entry.top(), list.viewport()->width(), entry.height()))
+                             .toImage();
       const int lastInk = RightmostDarkColumn(row);
       ASSERT_GE(lastInk, 0);
       const int margin = list.viewport()->width() - 1 - lastInk;
       EXPECT_GT(margin, 0);  // the last letter is not cut at the edge
-      EXPECT_LE(margin, QFontMetrics(font).horizontalAdvance("I") + 3);  // nor is there room to spare
+      EXPECT_LE(margin,
+                QFontMetrics(font).horizontalAdvance("I") + 3);  // nor is there room to spare
     }
   }
 }

@@ -46,7 +46,8 @@ int Pixels(const QImage& image, const QRect& area, const std::function<bool(QCol
   int count = 0;
   const QRect inside = area.intersected(image.rect());
   for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x) count += match(image.pixelColor(x, y)) ? 1 : 0;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      count += match(image.pixelColor(x, y)) ? 1 : 0;
   return count;
 }
 
@@ -73,7 +74,8 @@ TEST(Screenshot, MainWindow) {
   testing::FormRig rig;
   TfrmMain& form = rig.Open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  rig.Add({"/home/user/src/listing.pas", "/home/user/etc/printers.conf", "/home/user/notes/readme.txt"});
+  rig.Add({"/home/user/src/listing.pas", "/home/user/etc/printers.conf",
+           "/home/user/notes/readme.txt"});
   form.listFiles->item(1)->setCheckState(Qt::Unchecked);
   form.listFiles->setCurrentRow(2);
   form.statMainInfoMessage2->SetCaption("Printing readme.txt");
@@ -100,11 +102,14 @@ TEST(Screenshot, MainWindow) {
   ASSERT_TRUE(isHighlight(form.listFiles->palette().color(QPalette::Highlight)));
   const QPoint viewport = form.listFiles->viewport()->mapTo(&form, QPoint(0, 0));
   for (int row = 0; row < 3; ++row) {
-    const QRect entry = form.listFiles->visualItemRect(form.listFiles->item(row)).translated(viewport);
+    const QRect entry =
+        form.listFiles->visualItemRect(form.listFiles->item(row)).translated(viewport);
     EXPECT_TRUE(form.rect().contains(entry)) << row;
-    EXPECT_GT(
-        Pixels(image, entry, Dark) + Pixels(image, entry, [](QColor c) { return qGray(c.rgb()) > 200; }), 0);
-    EXPECT_EQ(Pixels(image, entry, isHighlight) > entry.width() * entry.height() / 3, row == 2) << row;
+    EXPECT_GT(Pixels(image, entry, Dark) +
+                  Pixels(image, entry, [](QColor c) { return qGray(c.rgb()) > 200; }),
+              0);
+    EXPECT_EQ(Pixels(image, entry, isHighlight) > entry.width() * entry.height() / 3, row == 2)
+        << row;
   }
 
   // Seven toolbar buttons (Preview among them), each drawn inside the window.
@@ -141,7 +146,8 @@ TEST(Screenshot, LongTexts) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.statMainVariableClick(form.statMainVariable);
   form.statMainVariableClick(form.statMainVariable);
-  const QString printing = "Printing quarterly_figures_for_the_northern_region_with_all_the_branches.txt";
+  const QString printing =
+      "Printing quarterly_figures_for_the_northern_region_with_all_the_branches.txt";
   form.statMainInfoMessage2->SetCaption(printing);
   QTest::qWait(20);
   const QImage image = form.grab().toImage();
@@ -154,14 +160,14 @@ TEST(Screenshot, LongTexts) {
   const QString name = form.statMainInfoMessage2->ShownText();
   EXPECT_TRUE(name.startsWith("Printing quarterly")) << name.toStdString();
   EXPECT_TRUE(name.endsWith("branches.txt")) << name.toStdString();
-  for (const TShorteningLabel* label :
-       std::initializer_list<const TShorteningLabel*>{form.statMainVariable, form.statMainInfoMessage2,
-                                                      form.statMainDateTime, form.statMainInfoMessage}) {
+  for (const TShorteningLabel* label : std::initializer_list<const TShorteningLabel*>{
+           form.statMainVariable, form.statMainInfoMessage2, form.statMainDateTime,
+           form.statMainInfoMessage}) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_TRUE(form.rect().contains(AreaIn(form, *label)));
-    EXPECT_GT(
-        Pixels(image, AreaIn(form, *label), [](QColor c) { return Dark(c) || Reddish(c) || Purplish(c); }),
-        20);
+    EXPECT_GT(Pixels(image, AreaIn(form, *label),
+                     [](QColor c) { return Dark(c) || Reddish(c) || Purplish(c); }),
+              20);
   }
   ExpectReadable(image, form, *form.statMainDateTime, " Tuesday December 15, 2026 5:04 pm ");
 }
@@ -184,7 +190,8 @@ TEST(Screenshot, AboutBox) {
     for (const QLabel* label : dialog->findChildren<QLabel*>()) {
       labels.push_back({label->text(), AreaIn(*dialog, *label)});
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-      if (label->text() == "VornList GUI") appNamePixels = Pixels(image, AreaIn(*dialog, *label), Dark);
+      if (label->text() == "VornList GUI")
+        appNamePixels = Pixels(image, AreaIn(*dialog, *label), Dark);
     }
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
       buttons.push_back({button->text(), button->isVisible() ? AreaIn(*dialog, *button) : QRect()});
@@ -215,17 +222,20 @@ TEST(Screenshot, AboutBox) {
                                       "https://ostrel.example/vornlist"};
   for (const QString& text : shown) {
     SCOPED_TRACE(text.toStdString());
-    const auto found = std::find_if(labels.begin(), labels.end(),
-                                    [&text](const auto& label) { return label.first.contains(text); });
+    const auto found = std::find_if(labels.begin(), labels.end(), [&text](const auto& label) {
+      return label.first.contains(text);
+    });
     ASSERT_NE(found, labels.end());
     EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(found->second));
   }
   EXPECT_GT(appNamePixels, 100);  // in large type
   for (const char* caption : {"OK", "More Help"}) {
-    const auto found = std::find_if(buttons.begin(), buttons.end(),
-                                    [caption](const auto& button) { return button.first == caption; });
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [caption](const auto& button) {
+      return button.first == caption;
+    });
     ASSERT_NE(found, buttons.end()) << caption;
-    EXPECT_TRUE(!found->second.isEmpty() && QRect(QPoint(0, 0), size).contains(found->second)) << caption;
+    EXPECT_TRUE(!found->second.isEmpty() && QRect(QPoint(0, 0), size).contains(found->second))
+        << caption;
   }
   EXPECT_EQ(helpText, TfrmMain::MoreHelpText());
   EXPECT_GE(helpSize.width(), titleFont.horizontalAdvance("VornList GUI") + 120);
@@ -238,8 +248,9 @@ std::string SourceText() {
   for (int i = 1; text.size() < 9000; ++i) {
     text += "static int slot_" + std::to_string(i) + "(struct ring *r, size_t n)\n{\n";
     text += "\tif (n >= r->size)\n\t\treturn -1;\n";
-    text += "\tr->jobs[(r->head + n) % r->size].state = JOB_PENDING;  "
-            "/* marked before the spooler sees it, so a job is never sent twice by a retry */\n";
+    text +=
+        "\tr->jobs[(r->head + n) % r->size].state = JOB_PENDING;  "
+        "/* marked before the spooler sees it, so a job is never sent twice by a retry */\n";
     text += "\treturn 0;\n}\n\n";
   }
   return text;
@@ -268,8 +279,10 @@ TEST(Screenshot, PreviewWindow) {
   EXPECT_EQ(preview.statusText->text(), QString("%1 pages").arg(preview.PageCount()));
   QStringList buttons;
   for (QAction* action : preview.findChild<QToolBar*>()->actions())
-    if (auto* button = qobject_cast<QToolButton*>(preview.findChild<QToolBar*>()->widgetForAction(action));
-        button != nullptr && button->isVisible() && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+    if (auto* button =
+            qobject_cast<QToolButton*>(preview.findChild<QToolBar*>()->widgetForAction(action));
+        button != nullptr && button->isVisible() &&
+        button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
       buttons.append(action->text());
   EXPECT_EQ(buttons, QStringList({"Fit page", "Fit width", "100 %", "Print", "Save as PDF"}));
   // The page fills the width; its bars and text show in the window.
@@ -279,7 +292,8 @@ TEST(Screenshot, PreviewWindow) {
     for (int x = 0; x < image.width(); ++x) {
       const int gray = qGray(image.pixel(x, y));
       const QRgb pixel = image.pixel(x, y);
-      if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 224 && gray < 235) ++bar;
+      if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 224 && gray < 235)
+        ++bar;
       if (gray < 80) ++ink;
     }
   EXPECT_GT(bar, image.width() * image.height() / 5);

@@ -72,7 +72,8 @@ class PreviewTest : public ::testing::Test {
 };
 
 TEST_F(PreviewTest, PreviewsTheSelectedEntryElseTheFirstCheckedOne) {
-  for (const char* path : {"/d/a.txt", "/d/b.txt", "/d/c.txt"}) rig.files.files[path].bytes = "x\r\n";
+  for (const char* path : {"/d/a.txt", "/d/b.txt", "/d/c.txt"})
+    rig.files.files[path].bytes = "x\r\n";
   rig.Add({"/d/a.txt", "/d/b.txt", "/d/c.txt"});
   form.listFiles->item(0)->setCheckState(Qt::Unchecked);
   form.actPreview->trigger();
@@ -164,8 +165,8 @@ TEST_F(PreviewTest, PagesHaveBarsAndTextWhereThePclModelPutsThem) {
     // 1, where the numbers have one digit fewer).
     EXPECT_TRUE(picture.HasInk(kLeft + 2 * kColumn, kFirstBaseline - 7, kLeft + 3 * kColumn,
                                kFirstBaseline));
-    EXPECT_FALSE(picture.HasInk(kLeft, kFirstBaseline + 3, kLeft + 7 * kColumn,
-                                kFirstBaseline + kLine - 1));
+    EXPECT_FALSE(
+        picture.HasInk(kLeft, kFirstBaseline + 3, kLeft + 7 * kColumn, kFirstBaseline + kLine - 1));
     const double numberColumn = page == 0 ? 6 : 4;
     EXPECT_TRUE(picture.HasInk(kLeft + numberColumn * kColumn, kFirstBaseline + 2 * kLine - 7,
                                kLeft + (numberColumn + 1) * kColumn, kFirstBaseline + 2 * kLine));
@@ -193,8 +194,8 @@ TEST_F(PreviewTest, FollowsLandscapeAndPrintBarsOnTheForm) {
   ASSERT_TRUE(WaitUntilDrawn(preview));
   // Landscape's logical page begins 14.4 pt from the left.
   EXPECT_TRUE(PictureOf(preview).IsWhite(right, inBar));
-  EXPECT_TRUE(PictureOf(preview).HasInk(14.4 + 2 * kColumn, kFirstBaseline - 7,
-                                        14.4 + 3 * kColumn, kFirstBaseline));
+  EXPECT_TRUE(PictureOf(preview).HasInk(14.4 + 2 * kColumn, kFirstBaseline - 7, 14.4 + 3 * kColumn,
+                                        kFirstBaseline));
   form.ckPrintBars->click();
   ASSERT_TRUE(WaitUntilDrawn(preview));
   EXPECT_TRUE(PictureOf(preview).IsBar(right, inBar));
@@ -256,8 +257,8 @@ TEST_F(PreviewTest, ZoomsToFitAndByCtrlAndTheWheel) {
   EXPECT_EQ(preview.zoomText->text(), "100 %");
 
   const QPoint centre = view.viewport()->rect().center();
-  QWheelEvent up(centre, view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
-                 Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QWheelEvent up(centre, view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                 Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view.viewport(), &up);
   ASSERT_TRUE(WaitUntilDrawn(preview));
   EXPECT_DOUBLE_EQ(view.Scale(), 1.25);
@@ -331,7 +332,8 @@ TEST_F(PreviewTest, SaveAsPdfWritesThePagesShown) {
   preview.SavePdf(nowhere);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.answerer.boxes.empty(); }, 20000));
   EXPECT_EQ(rig.answerer.boxes[0].parent, &preview);
-  EXPECT_NE(rig.answerer.boxes[0].text.indexOf("Cannot create"), -1) << rig.answerer.boxes[0].text.toStdString();
+  EXPECT_NE(rig.answerer.boxes[0].text.indexOf("Cannot create"), -1)
+      << rig.answerer.boxes[0].text.toStdString();
   EXPECT_FALSE(QFile::exists(nowhere));
 }
 
@@ -367,7 +369,8 @@ TEST_F(PreviewTest, KeepsTheListingInATemporaryFileWithoutAName) {
   int inFolder = 0;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
-    if (std::filesystem::read_symlink(fd.path(), error).string().starts_with(path + "/")) ++inFolder;
+    if (std::filesystem::read_symlink(fd.path(), error).string().starts_with(path + "/"))
+      ++inFolder;
   }
   EXPECT_EQ(inFolder, 1);
   preview.close();
@@ -439,7 +442,8 @@ TEST(PreviewIndex, CountsOnWhileTheIndexIsMadeAndLastPageWaitsForIt) {
     ~ReleaseAtEnd() { files.Release(); }
   } releaseAtEnd{files};
   preview.Open("/src/long.txt", testing::FormStartSettings());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.PageCount() >= 2 && preview.PageDrawn(); }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return preview.PageCount() >= 2 && preview.PageDrawn(); }, 20000));
   QTest::qWait(50);
   const std::size_t found = preview.PageCount();
   ASSERT_LT(found, 64u);  // the first part has 64 pages and a bit

@@ -125,11 +125,26 @@ struct SwitchCase {
 // change announce themselves before the refresh's own five events.
 TEST_F(ChooserTest, ASwitchOfPrinterChoosesPaperAndBinAgainByName) {
   const SwitchCase cases[] = {
-      {"nearest names differ", "Office Laser", "A4", "Manual Feed", "Wide Plotter",
-       {"Paper", "Bin", "Bin", "Paper", "Printer", "Paper", "Bin"}, "A4 Extra", "Manual", 258,
+      {"nearest names differ",
+       "Office Laser",
+       "A4",
+       "Manual Feed",
+       "Wide Plotter",
+       {"Paper", "Bin", "Bin", "Paper", "Printer", "Paper", "Bin"},
+       "A4 Extra",
+       "Manual",
+       258,
        DMBIN_MANUAL},
-      {"same names exist", "Office Laser", "A4", "Automatic", "Alpha_Raw",
-       {"Bin", "Paper", "Printer", "Paper", "Bin"}, "A4", "Automatic", DMPAPER_A4, DMBIN_AUTO},
+      {"same names exist",
+       "Office Laser",
+       "A4",
+       "Automatic",
+       "Alpha_Raw",
+       {"Bin", "Paper", "Printer", "Paper", "Bin"},
+       "A4",
+       "Automatic",
+       DMPAPER_A4,
+       DMBIN_AUTO},
   };
   log.Watch(chooser);
   TakeDefaultPrinter();
@@ -237,8 +252,8 @@ TEST_F(ChooserTest, ACustomSizeIsWrittenInTenthsHalvesToEven) {
   TakeDefaultPrinter();
   chooser.SetPrinterName("Office Laser");
   settings.SetPaperSize("Custom");
-  const std::pair<double, std::int16_t> cases[] = {
-      {100.25, 1002}, {100.75, 1008}, {12.25, 122}, {12.75, 128}, {150.0, 1500}, {99.96, 1000}};
+  const std::pair<double, std::int16_t> cases[] = {{100.25, 1002}, {100.75, 1008}, {12.25, 122},
+                                                   {12.75, 128},   {150.0, 1500},  {99.96, 1000}};
   for (const auto& [millimetres, tenths] : cases) {
     settings.SetPaperWidth(millimetres);
     settings.SetPaperLength(millimetres + 1);
@@ -277,27 +292,32 @@ struct WinDefaultCase {
 // Office Laser's device defaults: A4, Automatic, long-edge duplex, 600 dpi.
 TEST(PrinterDefinitionDefaults, UseWinDefaultsTakesTheDeviceModesValues) {
   const WinDefaultCase cases[] = {
-      {"DefaultPaperSize", {TUseWinDefs::DefaultPaperSize},
+      {"DefaultPaperSize",
+       {TUseWinDefs::DefaultPaperSize},
        [](TPrinterSettings& s) { s.SetPaperSize("Legal"); },
        [](TPrinterSettings& s, const TDevMode& m) {
          return s.PaperSize() == "A4" && m.dmPaperSize == DMPAPER_A4;
        }},
-      {"DefaultBin", {TUseWinDefs::DefaultBin},
+      {"DefaultBin",
+       {TUseWinDefs::DefaultBin},
        [](TPrinterSettings& s) { s.SetBinSource("Manual Feed"); },
        [](TPrinterSettings& s, const TDevMode& m) {
          return s.BinSource() == "Automatic" && m.dmDefaultSource == DMBIN_AUTO;
        }},
-      {"DefaultDuplex", {TUseWinDefs::DefaultDuplex},
+      {"DefaultDuplex",
+       {TUseWinDefs::DefaultDuplex},
        [](TPrinterSettings& s) { s.SetDuplex(TDuplexPrinting::ShortEdge); },
        [](TPrinterSettings& s, const TDevMode& m) {
          return s.Duplex() == TDuplexPrinting::LongEdge && m.dmDuplex == DMDUP_VERTICAL;
        }},
-      {"DefaultPrintQuality", {TUseWinDefs::DefaultPrintQuality},
+      {"DefaultPrintQuality",
+       {TUseWinDefs::DefaultPrintQuality},
        [](TPrinterSettings& s) { s.SetPrintQuality(DMRES_DRAFT); },
        [](TPrinterSettings& s, const TDevMode& m) {
          return s.PrintQuality() == 600 && m.dmPrintQuality == 600;
        }},
-      {"none: the settings win", {},
+      {"none: the settings win",
+       {},
        [](TPrinterSettings& s) {
          s.SetPaperSize("Legal");
          s.SetBinSource("Manual Feed");
@@ -322,8 +342,9 @@ TEST(PrinterDefinitionDefaults, UseWinDefaultsTakesTheDeviceModesValues) {
 
 TEST_F(ChooserTest, ASpoolerStatusEventSetsTheCountThenAnnouncesItOnce) {
   QList<std::pair<QObject*, int>> heard;
-  QObject::connect(&chooser, &TPrinterDefinition::OnJobCountChange,
-          [&](QObject* sender) { heard.append({sender, chooser.JobCount()}); });
+  QObject::connect(&chooser, &TPrinterDefinition::OnJobCountChange, [&](QObject* sender) {
+    heard.append({sender, chooser.JobCount()});
+  });
   for (const int count : {4, 0}) {
     SpoolerStatusEvent status(count);
     QCoreApplication::sendEvent(&owner, &status);
@@ -443,10 +464,18 @@ struct FailureCase {
 TEST(PrinterDefinitionFailure, WithoutAPrinterTheChooserChoosesNothingAndKeepsTheError) {
   const FailureCase cases[] = {
       {"no printers", {}, -1, std::nullopt, "There is no default printer currently selected", 0},
-      {"no default printer", {"Alpha_Raw", "Office Laser"}, -1, std::nullopt,
-       "There is no default printer currently selected", 2},
-      {"no print server", {}, -1, "Cannot reach the print server /run/cups.sock: No such file",
-       "Cannot reach the print server /run/cups.sock: No such file", 0},
+      {"no default printer",
+       {"Alpha_Raw", "Office Laser"},
+       -1,
+       std::nullopt,
+       "There is no default printer currently selected",
+       2},
+      {"no print server",
+       {},
+       -1,
+       "Cannot reach the print server /run/cups.sock: No such file",
+       "Cannot reach the print server /run/cups.sock: No such file",
+       0},
   };
   for (const FailureCase& c : cases) {
     FixedPrinters world{c.names, c.defaultIndex, Devices()};

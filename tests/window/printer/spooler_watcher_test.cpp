@@ -114,8 +114,7 @@ TEST(SpoolerWatcher, NeverHoldsUpTheWindowsThread) {
 
 // The watcher's thread asks again a second later; the query must end soon.
 TEST(CupsJobCounter, AnUnreachableServerGivesNoCountAndNoWait) {
-  const QByteArray socket =
-      QByteArray(::testing::TempDir().c_str()) + "/no-print-server/cups.sock";
+  const QByteArray socket = QByteArray(::testing::TempDir().c_str()) + "/no-print-server/cups.sock";
   qputenv("CUPS_SERVER", socket);
   std::optional<int> count = 7;
   const auto start = std::chrono::steady_clock::now();

@@ -57,15 +57,15 @@ TEST(Hints, TheStatusBarShowsTheLongPartOfTheNearestHint) {
   const std::vector<std::pair<QWidget*, QString>> cases = {
       {form.listFiles->viewport(), "List of files to print"},
       {form.PrinterDefinition, "Select printer for output"},
-      {form.ckCourier, "Select Courier or LinePrinter"},      // its group's
-      {form.ckCompressed, "Select 8 pt or 10 pt"},            // its group's
+      {form.ckCourier, "Select Courier or LinePrinter"},  // its group's
+      {form.ckCompressed, "Select 8 pt or 10 pt"},        // its group's
       {form.ckLandscape, "Print lin landscape format"},
       {form.ckPrintBars, "Print greenbar overlay"},
-      {form.spinBarHeight, "Select height of bar overlay"},   // the panel's
+      {form.spinBarHeight, "Select height of bar overlay"},  // the panel's
       {form.RxLabel2, "Select height of bar overlay"},
       {openButton, "Opens an existing file"},
       {form.statMainVariable, "Click this label for additional information"},
-      {form.statMainInfoMessage, ""},                         // nothing has one there
+      {form.statMainInfoMessage, ""},  // nothing has one there
   };
   for (const auto& [widget, shown] : cases) {
     SCOPED_TRACE(widget->objectName().toStdString());
@@ -82,11 +82,14 @@ TEST(Hints, TheStatusBarShowsTheLongPartOfTheNearestHint) {
 
 TEST(Hints, AHintWithoutABarIsShownWhole) {
   const std::vector<std::pair<QString, QString>> cases = {
-      {"Short|Long part", "Long part"}, {"No bar at all", "No bar at all"},
-      {"a|b|c", "b|c"},                 {"|only long", "only long"},
+      {"Short|Long part", "Long part"},
+      {"No bar at all", "No bar at all"},
+      {"a|b|c", "b|c"},
+      {"|only long", "only long"},
       {"short only|", ""},
   };
-  for (const auto& [hint, longPart] : cases) EXPECT_EQ(GetLongHint(hint), longPart) << hint.toStdString();
+  for (const auto& [hint, longPart] : cases)
+    EXPECT_EQ(GetLongHint(hint), longPart) << hint.toStdString();
   FormRig rig;
   TfrmMain& form = rig.Open();
   form.RxLabel1->setStatusTip("Lines High label");
@@ -97,7 +100,8 @@ TEST(Hints, AHintWithoutABarIsShownWhole) {
 TEST(Hints, NoPopUpToolTips) {
   FormRig rig;
   TfrmMain& form = rig.Open();
-  QToolButton* button = qobject_cast<QToolButton*>(form.ActionToolBar1->widgetForAction(form.actPrint));
+  QToolButton* button =
+      qobject_cast<QToolButton*>(form.ActionToolBar1->widgetForAction(form.actPrint));
   QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
   QCoreApplication::sendEvent(button, &tip);
   EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
@@ -135,9 +139,9 @@ TEST(InformationLabel, KindsBetweenTheNamedOnesMoveOnByPosition) {
   FormRig rig;
   TfrmMain& form = rig.Open();
   const std::vector<std::pair<int, TLMDInfoType>> cases = {
-      {3, TLMDInfoType::itComputerName32},  {14, TLMDInfoType::itComputerName32},
-      {16, TLMDInfoType::itPlatform32},     {24, TLMDInfoType::itPlatform32},
-      {26, TLMDInfoType::itProgComments},   {39, TLMDInfoType::itProgComments},
+      {3, TLMDInfoType::itComputerName32}, {14, TLMDInfoType::itComputerName32},
+      {16, TLMDInfoType::itPlatform32},    {24, TLMDInfoType::itPlatform32},
+      {26, TLMDInfoType::itProgComments},  {39, TLMDInfoType::itProgComments},
       {41, TLMDInfoType::itCPUSpeed},
   };
   for (const auto& [from, to] : cases) {
@@ -156,7 +160,8 @@ TEST(StatusBar, DateTimeLabelAndBuildText) {
   QElapsedTimer waited;
   waited.start();
   // Updated once a second, without anyone asking.
-  while (form.statMainDateTime->text() != " Sunday January 3, 2027 12:09 am " && waited.elapsed() < 5000)
+  while (form.statMainDateTime->text() != " Sunday January 3, 2027 12:09 am " &&
+         waited.elapsed() < 5000)
     QTest::qWait(50);
   EXPECT_EQ(form.statMainDateTime->text(), " Sunday January 3, 2027 12:09 am ");
   EXPECT_GE(waited.elapsed(), 50);
@@ -209,7 +214,8 @@ TEST(StatusBar, ALongInformationTextNeverWidensTheWindow) {
   EXPECT_TRUE(label.ShownText().endsWith(QStringLiteral("\u2026")));
   EXPECT_EQ(form.statMainDateTime->ShownText(), form.statMainDateTime->text());
   EXPECT_LE(label.geometry().right(), form.statMainDateTime->geometry().left());
-  QToolButton* openButton = qobject_cast<QToolButton*>(form.ActionToolBar1->widgetForAction(form.actOpen));
+  QToolButton* openButton =
+      qobject_cast<QToolButton*>(form.ActionToolBar1->widgetForAction(form.actOpen));
   Enter(openButton);
   EXPECT_EQ(form.statMainHint->ShownText(), "Opens an existing file");  // room for a hint
 
@@ -241,8 +247,9 @@ TEST(StatusBar, LabelsFitTheirTextWithItsBevel) {
     for (TInformationLabel* label : {form.statMainVariable, form.statMainDateTime}) {
       SCOPED_TRACE(label->text().toStdString());
       EXPECT_EQ(label->ShownText(), label->text());
-      const int text =
-          QFontMetrics(label->font()).size(Qt::TextSingleLine | Qt::TextExpandTabs, label->text()).width();
+      const int text = QFontMetrics(label->font())
+                           .size(Qt::TextSingleLine | Qt::TextExpandTabs, label->text())
+                           .width();
       EXPECT_GE(label->contentsRect().width(), text + 2);  // off the bevel
       EXPECT_GT(label->frameWidth(), 0);
     }
@@ -286,7 +293,13 @@ TEST(ShortenedText, KeepsWhatEachKindKeeps) {
       {"end", path, 20, TEllipsis::End, {}, "Current", ellipsis},
       {"path", path, 28, TEllipsis::Path, {}, "Current", ellipsis + "/listing"},
       {"path, last part too long", path, 6, TEllipsis::Path, {}, "Cu", ellipsis},
-      {"path without a separator", "no separator in this text", 12, TEllipsis::Path, {}, "no", ellipsis},
+      {"path without a separator",
+       "no separator in this text",
+       12,
+       TEllipsis::Path,
+       {},
+       "no",
+       ellipsis},
       {"middle after a lead", name, 30, TEllipsis::Middle, "Printing ", "Printing a_", "ends.txt"},
       {"lead too wide to keep", name, 6, TEllipsis::Middle, "Printing ", "Pr", "t"},
   };
@@ -302,7 +315,8 @@ TEST(ShortenedText, KeepsWhatEachKindKeeps) {
     if (c.mode == TEllipsis::End) {
       // One more character of the text would not have fitted.
       const qsizetype at = shown.indexOf(ellipsis);
-      const QString longer = shown.left(at) + c.text.mid(at, c.text[at].isHighSurrogate() ? 2 : 1) + ellipsis;
+      const QString longer =
+          shown.left(at) + c.text.mid(at, c.text[at].isHighSurrogate() ? 2 : 1) + ellipsis;
       EXPECT_GT(TextWidth(metrics, longer), c.width * x) << longer.toStdString();
     }
   }

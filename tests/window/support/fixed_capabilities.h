@@ -22,7 +22,8 @@ struct FixedDevice {
 
 class FixedCapabilities final : public DeviceCapabilities {
  public:
-  explicit FixedCapabilities(std::map<QString, FixedDevice> devices) : FDevices(std::move(devices)) {}
+  explicit FixedCapabilities(std::map<QString, FixedDevice> devices)
+      : FDevices(std::move(devices)) {}
 
   std::vector<PaperInfo> Papers(const QString& device, const TDevMode*) override;
   std::vector<BinInfo> Bins(const QString& device, const TDevMode*) override;

@@ -15,8 +15,8 @@ FormRig::FormRig(std::vector<std::string> printerNames, int defaultIndex)
     : printers(std::move(printerNames), defaultIndex, {}) {}
 
 TfrmMain& FormRig::Open(const QString& programFile) {
-  form = std::make_unique<TfrmMain>(
-      FormPlatform{printers.list, spooler, clock, files, *printers.printer, nullptr, programFile, &paper});
+  form = std::make_unique<TfrmMain>(FormPlatform{printers.list, spooler, clock, files,
+                                                 *printers.printer, nullptr, programFile, &paper});
   form->show();
   return *form;
 }

@@ -30,7 +30,8 @@ class FixedPrinterPaper final : public PrinterPaper {
 class FormRig {
  public:
   // Printers by name, the default by index (-1: none).
-  explicit FormRig(std::vector<std::string> printerNames = {"Alpha_Raw", "Office Laser", "Wide Plotter"},
+  explicit FormRig(std::vector<std::string> printerNames = {"Alpha_Raw", "Office Laser",
+                                                            "Wide Plotter"},
                    int defaultIndex = 1);
 
   // Creates the form on programFile and shows it.

@@ -44,7 +44,8 @@ TEST(VersionBlock, TheProgramFileCarriesItsStrings) {
       {"OriginalFilename", "GUIVornList"},
   };
   for (const auto& [key, value] : strings)
-    EXPECT_EQ(VerQueryValue(block, std::string("\\StringFileInfo\\040904E4\\") + key), value) << key;
+    EXPECT_EQ(VerQueryValue(block, std::string("\\StringFileInfo\\040904E4\\") + key), value)
+        << key;
   EXPECT_EQ(VerQueryValue(block, "\\VarFileInfo\\Translation"), std::string("\x09\x04\xE4\x04", 4));
   TVersInfo info;
   info.SetFileName(VORN_GUI_PROGRAM);
