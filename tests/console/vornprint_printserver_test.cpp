@@ -61,6 +61,7 @@ class PrintServerRun : public ::testing::Test {
   // Runs the case and checks its output, its status and every queue.
   void Check(const ServerCase& c, const VornPrintCall& call) {
     const std::map<std::string, std::size_t> before = Counts();
+    const std::vector<ServerJob> finishedBefore = server.FinishedJobs();
     ChildResult result = RunVornPrintProgram(call, c.input);
     EXPECT_EQ(MaskAddress(result.out), kBanner + Expand(c.out, dir.Path()));
     EXPECT_EQ(result.status, c.status);
@@ -74,6 +75,16 @@ class PrintServerRun : public ::testing::Test {
     for (const auto& [queue, count] : before)
       EXPECT_EQ(server.ReceivedJobCount(queue), count + (queue == c.queue ? 1 : 0)) << queue;
     EXPECT_TRUE(server.PendingJobs().empty());
+    // A run that prints nothing leaves no job on the server, not even one it cancelled.
+    if (c.queue.empty()) {
+      EXPECT_EQ(JobIds(server.FinishedJobs()), JobIds(finishedBefore));
+    }
+  }
+
+  static std::vector<int> JobIds(const std::vector<ServerJob>& jobs) {
+    std::vector<int> ids;
+    for (const ServerJob& job : jobs) ids.push_back(job.id);
+    return ids;
   }
 
   void Check(const ServerCase& c) { Check(c, VornPrintCall{c.parameters, dir / "cwd"}); }
@@ -89,6 +100,9 @@ TEST_P(DefaultServer, PrintsWhereAndWhatTheCommandLineSays) { Check(GetParam());
 const std::string kOnAlpha = "Printing on Alpha_Raw, printer number 0\r\n";
 const std::string kOnLaser = "Printing on Office_Laser, printer number 1\r\n";
 const std::string kHelloFound = "filename: hello.txt\r\nFound: {dir}/cwd/hello.txt\r\n";
+const std::string kNoPrinter7 =
+    "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or numbered 7; "
+    "VornPrint /listprinters lists the printers.\r\n\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DefaultServer,
@@ -142,20 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    kAlphaRaw,
                    "cwd/hello.txt"},
-        ServerCase{"p:7 neither index nor name",
-                   {"/p:7", "/f:hello.txt"},
-                   "",
-                   kOnAlpha + kHelloFound,
-                   0,
-                   kAlphaRaw,
-                   "cwd/hello.txt"},
+        ServerCase{"p:7 neither index nor name", {"/p:7", "/f:hello.txt"}, "", kNoPrinter7, 1, ""},
         ServerCase{"p:4 as many as there are printers",
                    {"/p:4", "/f:hello.txt"},
                    "",
-                   kOnAlpha + kHelloFound,
-                   0,
-                   kAlphaRaw,
-                   "cwd/hello.txt"},
+                   "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
+                   "numbered 4; VornPrint /listprinters lists the printers.\r\n\r\n",
+                   1,
+                   ""},
+        ServerCase{"no such name, no such number",
+                   {"/p:NoSuchPrinter", "/p:99", "/f:hello.txt"},
+                   "",
+                   "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
+                   "numbered NoSuchPrinter or 99; VornPrint /listprinters lists the printers.\r\n"
+                   "\r\n",
+                   1,
+                   ""},
         ServerCase{"p:3 the last printer",
                    {"/p:3", "/f:absent.txt"},
                    "",
