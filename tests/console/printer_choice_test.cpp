@@ -1,5 +1,6 @@
 // The printer choice. ChoosePrinter: the first "/p:" parameter that selects
-// a printer wins; a number without a list entry is tried as part of a name.
+// a printer wins; a number without a list entry is tried as a name; a whole
+// name wins over part of one; values that select none raise.
 // The printer number reads like the Pascal runtime's 32-bit integer: every
 // accepted spelling, and what falls back to a name. ListPrinters: the list
 // that the numbers count.

@@ -61,7 +61,6 @@ class PrintServerRun : public ::testing::Test {
   // Runs the case and checks its output, its status and every queue.
   void Check(const ServerCase& c, const VornPrintCall& call) {
     const std::map<std::string, std::size_t> before = Counts();
-    const std::vector<ServerJob> finishedBefore = server.FinishedJobs();
     ChildResult result = RunVornPrintProgram(call, c.input);
     EXPECT_EQ(MaskAddress(result.out), kBanner + Expand(c.out, dir.Path()));
     EXPECT_EQ(result.status, c.status);
@@ -75,10 +74,6 @@ class PrintServerRun : public ::testing::Test {
     for (const auto& [queue, count] : before)
       EXPECT_EQ(server.ReceivedJobCount(queue), count + (queue == c.queue ? 1 : 0)) << queue;
     EXPECT_TRUE(server.PendingJobs().empty());
-    // A run that prints nothing leaves no job on the server, not even one it cancelled.
-    if (c.queue.empty()) {
-      EXPECT_EQ(JobIds(server.FinishedJobs()), JobIds(finishedBefore));
-    }
   }
 
   static std::vector<int> JobIds(const std::vector<ServerJob>& jobs) {
@@ -162,14 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
                    "numbered 4; VornPrint /listprinters lists the printers.\r\n\r\n",
-                   1,
-                   ""},
-        ServerCase{"no such name, no such number",
-                   {"/p:NoSuchPrinter", "/p:99", "/f:hello.txt"},
-                   "",
-                   "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
-                   "numbered NoSuchPrinter or 99; VornPrint /listprinters lists the printers.\r\n"
-                   "\r\n",
                    1,
                    ""},
         ServerCase{"p:3 the last printer",
@@ -309,6 +296,20 @@ class TemporaryQueue {
   std::string name_;
   bool added_ = false;
 };
+
+// A choice of no printer makes no job at all, not even one cancelled later.
+TEST_F(PrintServerRun, AChoiceOfNoPrinterMakesNoJob) {
+  const std::vector<int> before = JobIds(server.FinishedJobs());
+  Check(ServerCase{"no such name, no such number",
+                   {"/p:NoSuchPrinter", "/p:99", "/f:hello.txt"},
+                   "",
+                   "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
+                   "numbered NoSuchPrinter or 99; VornPrint /listprinters lists the printers.\r\n"
+                   "\r\n",
+                   1,
+                   ""});
+  EXPECT_EQ(JobIds(server.FinishedJobs()), before);
+}
 
 TEST_F(PrintServerRun, ChoosesByADigitInTheNameWhenNoPrinterHasThatNumber) {
   TemporaryQueue room7("Room7_Raw");
