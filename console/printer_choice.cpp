@@ -1,6 +1,8 @@
 #include "console/printer_choice.h"
 
 #include "console/texts.h"
+#include "engine/base/ascii_case.h"
+#include "engine/base/vorn_error.h"
 
 namespace vorn::console {
 namespace {
@@ -11,15 +13,36 @@ std::optional<PrinterChoice> ByIndex(const std::string& value, const PrinterList
   return PrinterChoice{*number, printers.Name(*number)};
 }
 
-// The first printer whose lower-cased name holds value; an empty value is in
-// no name.
-std::optional<PrinterChoice> ByName(const std::string& value, const PrinterList& printers) {
+// The first printer whose name matches value; an empty value matches none.
+template <typename Matches>
+std::optional<PrinterChoice> FirstNamed(const std::string& value, const PrinterList& printers,
+                                        Matches matches) {
   if (value.empty()) return std::nullopt;
   for (int i = 0; i < printers.Count(); ++i) {
     std::string name = printers.Name(i);
-    if (LowerAscii(name).find(value) != std::string::npos) return PrinterChoice{i, name};
+    if (matches(name)) return PrinterChoice{i, std::move(name)};
   }
   return std::nullopt;
+}
+
+// The printer one value selects: by its number; else by its whole name as
+// given, then in either case (as lp -d finds it), so that "Inkjet" is the
+// queue Inkjet even when "AirInkjet" comes first; else the first name that
+// holds the value in either case.
+std::optional<PrinterChoice> Selected(const std::string& value, const PrinterList& printers) {
+  // A number without a list entry is tried again as a name.
+  if (auto chosen = ByIndex(value, printers)) return chosen;
+  if (auto chosen =
+          FirstNamed(value, printers, [&](const std::string& name) { return name == value; }))
+    return chosen;
+  if (auto chosen = FirstNamed(value, printers, [&](const std::string& name) {
+        return EqualsIgnoringAsciiCase(name, value);
+      }))
+    return chosen;
+  const std::string lower = LowerAscii(value);
+  return FirstNamed(value, printers, [&](const std::string& name) {
+    return LowerAscii(name).find(lower) != std::string::npos;
+  });
 }
 
 int DigitValue(char c, int base) {
@@ -64,13 +87,17 @@ std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, int base, st
 
 std::optional<PrinterChoice> ChoosePrinter(const Switches& switches, const PrinterList& printers,
                                            std::optional<PrinterChoice> current) {
-  for (const std::string& given : switches.printerValues) {
-    const std::string value = LowerAscii(given);
-    // A number without a list entry is tried again as part of a name.
-    if (auto chosen = ByIndex(value, printers)) return chosen;
-    if (auto chosen = ByName(value, printers)) return chosen;
+  std::string unmatched;
+  for (const std::string& value : switches.printerValues) {
+    if (auto chosen = Selected(value, printers)) return chosen;
+    if (value.empty()) continue;
+    unmatched += (unmatched.empty() ? "" : " or ") + value;
   }
-  return current;
+  if (unmatched.empty()) return current;
+  // A list that could not be read tells why rather than that no name matched.
+  printers.RaiseReadError();
+  RaisePrinterError("No printer is named or numbered " + unmatched +
+                    "; VornPrint /listprinters lists the printers");
 }
 
 PrinterChoice DefaultPrinter(const PrinterList& printers) {

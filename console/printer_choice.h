@@ -1,6 +1,7 @@
 // The printer a run prints on: the first "/p:" parameter that selects one,
-// by index or by part of its name, else the default printer; and the
-// numbered list of printers that "/p:" numbers are taken from.
+// by index, by name or by part of its name, else the default printer, and
+// an error for "/p:" values that select none; and the numbered list of
+// printers that "/p:" numbers are taken from.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,13 @@ struct PrinterChoice {
   std::string name;  // the list's name at index, for the "Printing on " line
 };
 
-// The printer that the first selecting "/p:" value names, ignoring case; a
-// number without a list entry is tried again as part of a name. current
-// (the default printer, or none when there is none) when no value selects
-// one.
+// The printer that the first selecting "/p:" value names: its number in the
+// list, else its whole name (as given, then in either case), else part of
+// its name in either case; a number without a list entry is tried again as
+// a name. current (the default printer, or none when there is none) when no
+// value, or only empty ones, were given. Raises EPrinter "No printer is
+// named or numbered ..." when values were given and none selects a printer
+// (or the list's read error, when it could not be read).
 std::optional<PrinterChoice> ChoosePrinter(const Switches& switches, const PrinterList& printers,
                                            std::optional<PrinterChoice> current);
 

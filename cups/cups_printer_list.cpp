@@ -45,8 +45,16 @@ CupsPrinterList::CupsPrinterList() {
   cups_dest_t* defaultDest =
       readError_.empty() ? Cups().cupsGetNamedDest(http.get(), nullptr, nullptr) : nullptr;
   if (http.TimedOut()) readError_ = SilentServerMessage();
+  // Every destination lpstat -e lists: the server's queues and their
+  // instances, and the printers libcups found on the network, which the
+  // spooler has the server make a temporary queue for. libcups sorts them by
+  // name and keeps one of each name (a discovered printer takes the place of
+  // the queue it shares a name with, whose queue still opens first), so a
+  // repeat could only follow its twin.
+  const cups_dest_t* previous = nullptr;
   for (int i = 0; i < count; ++i) {
-    if (!IsServerQueue(dests[i])) continue;
+    if (previous != nullptr && SameDestination(dests[i], *previous)) continue;
+    previous = &dests[i];
     if (defaultDest != nullptr && SameDestination(dests[i], *defaultDest))
       defaultIndex_ = static_cast<int>(names_.size());
     names_.push_back(LpstatName(dests[i]));

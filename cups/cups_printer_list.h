@@ -1,7 +1,8 @@
-// The printers of the print server: the CUPS destinations, in the order
-// CUPS lists them, named as lpstat names them ("queue", or "queue/instance"
-// for an instance), and the default printer as "lpstat -d" names it (LPDEST,
-// PRINTER, lpoptions -d, then the server's lpadmin -d).
+// The printers of the print server: the CUPS destinations as "lpstat -e"
+// lists them (the server's queues, their instances, and the printers CUPS
+// found on the network), in its order and each once, named as lpstat names
+// them ("queue", or "queue/instance" for an instance), and the default printer as "lpstat -d" names
+// it (LPDEST, PRINTER, lpoptions -d, then the server's lpadmin -d).
 #pragma once
 
 #include <string>

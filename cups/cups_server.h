@@ -79,7 +79,8 @@ PrintServerConnection ConnectToPrintServer(
 
 // True when dest is a queue of the print server. libcups also adds printers
 // that it finds on the network by itself (DNS-SD); those carry the
-// "discovered" printer type and are not ours to offer or open.
+// "discovered" printer type and have no queue until one is made for them
+// (HasServerQueue, cups_destination.h).
 bool IsServerQueue(const cups_dest_t& dest);
 
 // True when the last CUPS request failed because the server could not be

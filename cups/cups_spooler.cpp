@@ -17,6 +17,8 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   http_ = ConnectToPrintServer(failure);
   if (!http_) RaisePrinterError(failure);
   dest_ = GetNamedDestination(http_.get(), printerName);
+  // A printer found on the network prints through a temporary queue.
+  if (dest_ != nullptr && !HasServerQueue(http_.get(), *dest_)) dest_.reset();
   if (dest_ == nullptr && (LastRequestLostServer() || http_.TimedOut())) {
     const std::string message = http_.TimedOut()
                                     ? SilentServerMessage()
@@ -24,7 +26,7 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
     Release();
     RaisePrinterError(message);
   }
-  if (dest_ == nullptr || !IsServerQueue(*dest_)) {
+  if (dest_ == nullptr) {
     Release();
     return false;
   }

@@ -1,5 +1,6 @@
 // The printer choice. ChoosePrinter: the first "/p:" parameter that selects
-// a printer wins; a number without a list entry is tried as part of a name.
+// a printer wins; a number without a list entry is tried as a name; a whole
+// name wins over part of one; values that select none raise.
 // The printer number reads like the Pascal runtime's 32-bit integer: every
 // accepted spelling, and what falls back to a name. ListPrinters: the list
 // that the numbers count.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "console/printer_choice.h"
+#include "tests/support/error_of.h"
 #include "tests/support/fakes.h"
 
 namespace vorn::console {
@@ -52,17 +54,80 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{{"/P:1"}, 1},
                       Choice{{"xp:1"}, 1},  // the first character is not looked at
                       Choice{{"/p:0x2"}, 2}, Choice{{"/p:$1"}, 1}, Choice{{"/p: 1"}, 1},
-                      Choice{{"/p:7"}, 2},             // no printer 7: a name holds "7"
-                      Choice{{"/p:9"}, std::nullopt},  // neither index nor name
-                      Choice{{"/p:-1"}, std::nullopt}, Choice{{"/p:LASER"}, 1},
-                      Choice{{"/p:raw"}, 0},            // the first name that holds it
-                      Choice{{"/p:"}, std::nullopt},    // empty: in no name
-                      Choice{{"/p:x", "/p:0"}, 0},      // the scan goes on
-                      Choice{{"/p:2", "/p:0"}, 2},      // the first that selects wins
-                      Choice{{"/pr:1"}, std::nullopt},  // value ":1" from the fourth character
-                      Choice{{"/p1:"}, std::nullopt}, Choice{{"/p"}, std::nullopt},
-                      Choice{{"/f:1", "/p:zeta", "/land"}, 3}, Choice{{"/px:office"}, std::nullopt},
+                      Choice{{"/p:7"}, 2},  // no printer 7: a name holds "7"
+                      Choice{{"/p:LASER"}, 1},
+                      Choice{{"/p:raw"}, 0},          // the first name that holds it
+                      Choice{{"/p:"}, std::nullopt},  // empty: in no name
+                      Choice{{"/p:x", "/p:0"}, 0},    // the scan goes on
+                      Choice{{"/p:2", "/p:0"}, 2},    // the first that selects wins
+                      Choice{{"/p"}, std::nullopt},   // no value: not a choice
+                      Choice{{"/p:", "/p:"}, std::nullopt}, Choice{{"/f:1", "/p:zeta", "/land"}, 3},
                       Choice{{"/p:_laser"}, 1}, Choice{{"/p:room7_raw"}, 2}));
+
+// A whole name, as given and then in either case, wins over part of a name
+// that comes earlier in the list; a number still selects by index.
+TEST(ChoosePrinterByName, AWholeNameWinsOverPartOfAnEarlierOne) {
+  vorn::testing::FixedPrinterList printers{
+      {"AirInkjet", "Alpha_Raw", "INKJET", "Inkjet", "Inkjet/draft", "Laser_2"}, 1};
+  struct Case {
+    Parameters parameters;
+    int index;
+  };
+  const Case cases[] = {
+      {{"/p:Inkjet"}, 3},                       // exactly as given, before the other case
+      {{"/p:INKJET"}, 2},                       // exactly as given
+      {{"/p:inkjet"}, 2},                       // in either case: the first such name
+      {{"/p:inkjet/draft"}, 4},                 // an instance by its whole name
+      {{"/p:ink"}, 0},                          // part of a name: the first that holds it
+      {{"/p:jet/"}, 4},         {{"/p:2"}, 2},  // a number is an index first
+      {{"/p:laser_2"}, 5},
+  };
+  for (const Case& c : cases) {
+    std::optional<PrinterChoice> chosen = ChoosePrinter(c.parameters, printers, std::nullopt);
+    ASSERT_TRUE(chosen.has_value()) << Describe(c.parameters);
+    EXPECT_EQ(chosen->index, c.index) << Describe(c.parameters);
+    EXPECT_EQ(chosen->name, printers.names[static_cast<std::size_t>(c.index)]);
+  }
+}
+
+// Values given that select no printer end the run with the values in the
+// message; the default printer is not taken instead.
+TEST(ChoosePrinterUnmatched, RaisesWithTheValuesGiven) {
+  vorn::testing::FixedPrinterList printers{{"Alpha_Raw", "Office_Laser", "Room7_Raw", "Zeta"}, 3};
+  struct Case {
+    Parameters parameters;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"/p:9"}, "9"},  // neither index nor name
+      {{"/p:-1"}, "-1"},
+      {{"/p:4"}, "4"},    // as many as there are printers
+      {{"/pr:1"}, ":1"},  // value ":1" from the fourth character
+      {{"/p1:"}, ":"},
+      {{"/px:office"}, ":office"},
+      {{"/p:nosuch", "/p:", "/p:99"}, "nosuch or 99"},  // an empty value is no choice
+      {{"/p:Alpha_Raw2"}, "Alpha_Raw2"},                // more than a whole name
+  };
+  for (const Case& c : cases) {
+    const std::string message = vorn::testing::ErrorOf(
+        [&] {
+          ChoosePrinter(c.parameters, printers, PrinterChoice{3, "Zeta"});
+        },
+        kEPrinter);
+    EXPECT_EQ(message, "No printer is named or numbered " + c.shown +
+                           "; VornPrint /listprinters lists the printers")
+        << Describe(c.parameters);
+  }
+}
+
+// A list that could not be read reports why, not that no name matched.
+TEST(ChoosePrinterUnmatched, AnUnreadListReportsItsError) {
+  vorn::testing::FixedPrinterList printers{{}, -1};
+  printers.listError = "Cannot reach the print server";
+  EXPECT_EQ(vorn::testing::ErrorOf([&] { ChoosePrinter({"/p:laser"}, printers, std::nullopt); },
+                                   kEPrinter),
+            "Cannot reach the print server");
+}
 
 // The last index is a number; the count, one past it, is only text.
 TEST(ChoosePrinterAtTheEndOfTheList, TakesTheCountAsPartOfAName) {
@@ -71,7 +136,7 @@ TEST(ChoosePrinterAtTheEndOfTheList, TakesTheCountAsPartOfAName) {
     Parameters parameters;
     int index;
   };
-  const Case cases[] = {{{"/p:2"}, 2}, {{"/p:3"}, 1}, {{"/p:0x3"}, 0}, {{"/p:4"}, 0}};
+  const Case cases[] = {{{"/p:2"}, 2}, {{"/p:3"}, 1}};
   for (const Case& c : cases) {
     std::optional<PrinterChoice> chosen =
         ChoosePrinter(c.parameters, printers, PrinterChoice{0, "Alpha_Raw"});
@@ -79,11 +144,18 @@ TEST(ChoosePrinterAtTheEndOfTheList, TakesTheCountAsPartOfAName) {
     EXPECT_EQ(chosen->index, c.index) << Describe(c.parameters);
     EXPECT_EQ(chosen->name, printers.names[static_cast<std::size_t>(c.index)]);
   }
+  // Spelled in hexadecimal, the count is in no name.
+  EXPECT_EQ(vorn::testing::ErrorOf(
+                [&] {
+                  ChoosePrinter({"/p:0x3"}, printers, PrinterChoice{0, "Alpha_Raw"});
+                },
+                kEPrinter),
+            "No printer is named or numbered 0x3; VornPrint /listprinters lists the printers");
 }
 
 TEST(ChoosePrinterNoDefault, StaysUnchosenWhenNothingSelects) {
   vorn::testing::FixedPrinterList printers{{"Alpha_Raw", "Office_Laser"}, -1};
-  EXPECT_FALSE(ChoosePrinter({"/p:plotter", "/p:5"}, printers, std::nullopt).has_value());
+  EXPECT_FALSE(ChoosePrinter({"/p:", "/f:x"}, printers, std::nullopt).has_value());
   std::optional<PrinterChoice> chosen = ChoosePrinter({"/p:x", "/p:0"}, printers, std::nullopt);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->index, 0);

@@ -60,13 +60,19 @@ TEST_P(RunTest, WritesItsLinesInOrderAndEndsWithTheStatus) {
   rig.dir.Write("cwd/My File.txt", "blanks\n");
   const RunCase& c = GetParam();
   vorn::testing::ConsoleResult result = rig.Run(c.parameters, c.input);
-  EXPECT_EQ(result.out, kBanner + Expand(c.out, rig.dir.Path()));
+  EXPECT_EQ(MaskAddress(result.out), kBanner + Expand(c.out, rig.dir.Path()));
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(rig.spooler.completedDocuments, c.prints ? 1 : 0);
   EXPECT_EQ(rig.spooler.calls.empty(), !c.prints);
 }
 
 const std::string kOnAlpha = "Printing on Alpha_Raw, printer number 0\r\n";
+
+// The report of /p: values that choose no printer, as the terminal shows them.
+std::string NoPrinterReport(const std::string& values) {
+  return "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or numbered " +
+         values + "; VornPrint /listprinters lists the printers.\r\n\r\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, RunTest,
@@ -124,16 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Cannot locate missing. Sorry.\r\n",
                 0,
                 false},
-        RunCase{{"/p:7", "/p:", "/f:missing"},
-                "",
-                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n",
-                0,
-                false},
+        RunCase{{"/p:7", "/p:", "/f:missing"}, "", NoPrinterReport("7"), 1, false},
         RunCase{{"/p:4", "/f:missing"},
                 "",  // as many as there are printers: no index
-                kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n",
-                0,
+                NoPrinterReport("4"),
+                1,
                 false},
+        RunCase{
+            {"/p:nosuch", "/p:99", "/f:hello.txt"}, "", NoPrinterReport("nosuch or 99"), 1, false},
+        RunCase{{"/p:\x1b]0;x\a", "/f:hello.txt"}, "", NoPrinterReport("?]0;x?"), 1, false},
         RunCase{{"/p:3", "/f:missing"},
                 "",
                 "Printing on Reject_Raw, printer number 3\r\nfilename: missing\r\n"
@@ -199,7 +204,11 @@ TEST(NoDefaultPrinter, OnlyARunThatNeedsAPrinterAndChoosesNoneFails) {
       "There is no default printer currently selected.\r\n\r\n";
   const Case cases[] = {
       {{"/f:hello.txt"}, report, 1},
-      {{"/p:plotter", "/f:missing"}, report, 1},
+      {{"/p:plotter", "/f:missing"},
+       "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or numbered "
+       "plotter; VornPrint /listprinters lists the printers.\r\n\r\n",
+       1},
+      {{"/p:", "/f:missing"}, report, 1},  // an empty value chooses nothing
       {{"/p:x", "/p:0", "/f:missing"},
        kOnAlpha + "filename: missing\r\nCannot locate missing. Sorry.\r\n",
        0},

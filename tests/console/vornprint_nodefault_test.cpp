@@ -37,11 +37,22 @@ class NoDefaultServer : public ::testing::Test {
 };
 
 TEST_F(NoDefaultServer, RefusesARunThatChoosesNoPrinter) {
-  const Parameters commandLines[] = {{"/f:hello.txt"}, {"/p:7", "/p:", "/f:hello.txt"}, {}};
-  for (const Parameters& parameters : commandLines) {
+  struct Case {
+    Parameters parameters;
+    std::string report;
+  };
+  const Case cases[] = {
+      {{"/f:hello.txt"}, kNoDefaultReport},
+      {{"/p:", "/f:hello.txt"}, kNoDefaultReport},
+      {{}, kNoDefaultReport},
+      {{"/p:7", "/p:", "/f:hello.txt"},
+       "Exception EPrinter in module VornPrint at ########.\r\n"
+       "No printer is named or numbered 7; VornPrint /listprinters lists the printers.\r\n\r\n"},
+  };
+  for (const auto& [parameters, report] : cases) {
     const std::size_t before = server.ReceivedJobCount(kAlphaRaw);
     ChildResult result = Run(parameters);
-    EXPECT_EQ(MaskAddress(result.out), kBanner + kNoDefaultReport);
+    EXPECT_EQ(MaskAddress(result.out), kBanner + report);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(server.ReceivedJobCount(kAlphaRaw), before);
   }

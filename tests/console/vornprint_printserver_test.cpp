@@ -76,6 +76,12 @@ class PrintServerRun : public ::testing::Test {
     EXPECT_TRUE(server.PendingJobs().empty());
   }
 
+  static std::vector<int> JobIds(const std::vector<ServerJob>& jobs) {
+    std::vector<int> ids;
+    for (const ServerJob& job : jobs) ids.push_back(job.id);
+    return ids;
+  }
+
   void Check(const ServerCase& c) { Check(c, VornPrintCall{c.parameters, dir / "cwd"}); }
 
   TestPrintServer server = TestPrintServer::FromEnvironment();
@@ -89,6 +95,9 @@ TEST_P(DefaultServer, PrintsWhereAndWhatTheCommandLineSays) { Check(GetParam());
 const std::string kOnAlpha = "Printing on Alpha_Raw, printer number 0\r\n";
 const std::string kOnLaser = "Printing on Office_Laser, printer number 1\r\n";
 const std::string kHelloFound = "filename: hello.txt\r\nFound: {dir}/cwd/hello.txt\r\n";
+const std::string kNoPrinter7 =
+    "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or numbered 7; "
+    "VornPrint /listprinters lists the printers.\r\n\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DefaultServer,
@@ -142,20 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    kAlphaRaw,
                    "cwd/hello.txt"},
-        ServerCase{"p:7 neither index nor name",
-                   {"/p:7", "/f:hello.txt"},
-                   "",
-                   kOnAlpha + kHelloFound,
-                   0,
-                   kAlphaRaw,
-                   "cwd/hello.txt"},
+        ServerCase{"p:7 neither index nor name", {"/p:7", "/f:hello.txt"}, "", kNoPrinter7, 1, ""},
         ServerCase{"p:4 as many as there are printers",
                    {"/p:4", "/f:hello.txt"},
                    "",
-                   kOnAlpha + kHelloFound,
-                   0,
-                   kAlphaRaw,
-                   "cwd/hello.txt"},
+                   "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
+                   "numbered 4; VornPrint /listprinters lists the printers.\r\n\r\n",
+                   1,
+                   ""},
         ServerCase{"p:3 the last printer",
                    {"/p:3", "/f:absent.txt"},
                    "",
@@ -293,6 +296,20 @@ class TemporaryQueue {
   std::string name_;
   bool added_ = false;
 };
+
+// A choice of no printer makes no job at all, not even one cancelled later.
+TEST_F(PrintServerRun, AChoiceOfNoPrinterMakesNoJob) {
+  const std::vector<int> before = JobIds(server.FinishedJobs());
+  Check(ServerCase{"no such name, no such number",
+                   {"/p:NoSuchPrinter", "/p:99", "/f:hello.txt"},
+                   "",
+                   "Exception EPrinter in module VornPrint at ########.\r\nNo printer is named or "
+                   "numbered NoSuchPrinter or 99; VornPrint /listprinters lists the printers.\r\n"
+                   "\r\n",
+                   1,
+                   ""});
+  EXPECT_EQ(JobIds(server.FinishedJobs()), before);
+}
 
 TEST_F(PrintServerRun, ChoosesByADigitInTheNameWhenNoPrinterHasThatNumber) {
   TemporaryQueue room7("Room7_Raw");

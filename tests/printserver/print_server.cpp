@@ -82,8 +82,8 @@ std::vector<fs::path> FilesOpenBy(const fs::path& pidFile) {
 // The documents that the driverless printer keeps (JOB-NAME.EXT), in job
 // order. One that it is still receiving is open in its process, and not
 // among them.
-std::vector<fs::path> DriverlessDocuments(const fs::path& serverDir, const fs::path& queueDir) {
-  const std::vector<fs::path> receiving = FilesOpenBy(serverDir / "run" / "ippeveprinter.pid");
+std::vector<fs::path> DriverlessDocuments(const fs::path& pidFile, const fs::path& queueDir) {
+  const std::vector<fs::path> receiving = FilesOpenBy(pidFile);
   std::vector<std::pair<unsigned long, fs::path>> documents;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(queueDir, error)) {
@@ -121,7 +121,11 @@ TestPrintServer::TestPrintServer(std::string dir) : dir_(std::move(dir)) {}
 
 std::vector<fs::path> TestPrintServer::ReceivedJobFiles(const std::string& queue) const {
   const fs::path queueDir = fs::path(dir_) / "printer" / queue;
-  return queue == kEverywhere ? DriverlessDocuments(dir_, queueDir) : LoopbackJobFiles(queueDir);
+  const fs::path run = fs::path(dir_) / "run";
+  if (queue == kEverywhere) return DriverlessDocuments(run / "ippeveprinter.pid", queueDir);
+  if (queue == kAirEverywhere)
+    return DriverlessDocuments(run / ("ippeveprinter-" + queue + ".pid"), queueDir);
+  return LoopbackJobFiles(queueDir);
 }
 
 std::vector<std::string> TestPrintServer::ReceivedJobs(const std::string& queue) const {
@@ -178,6 +182,19 @@ void TestPrintServer::CancelPendingJobs() const {
 void TestPrintServer::RejectJobs(const std::string& queue) const { SetAccepting(queue, false); }
 
 void TestPrintServer::AcceptJobs(const std::string& queue) const { SetAccepting(queue, true); }
+
+void TestPrintServer::DeleteQueue(const std::string& queue) const {
+  Connection http = Connect(SocketPath());
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                   "/printers/%s", queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippDelete(cupsDoRequest(http.get(), request, "/admin/"));
+  const ipp_status_t status = cupsLastError();
+  if (status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_NOT_FOUND)
+    throw std::runtime_error("cannot delete the queue " + queue + ": " + cupsLastErrorString());
+}
 
 void TestPrintServer::ReleaseDriverlessPrinter() const {
   std::ifstream holder(dir_ + "/run/namespace.pid");

@@ -29,6 +29,11 @@ inline constexpr std::array<const char*, 4> kQueues = {kAlphaRaw, kOfficeLaser, 
 inline constexpr const char* kEverywhere = "Everywhere";
 // The driverless printer's port, inside the server's own network namespace.
 inline constexpr int kDriverlessPort = 8631;
+// A second driverless printer of the driverless server, announced by DNS-SD
+// in the server's namespace and with no queue: a CUPS client in the
+// namespace (tests/printserver/in-namespace) finds it on the network, and
+// cupsd makes a temporary queue of that name for a job sent to it.
+inline constexpr const char* kAirEverywhere = "Air_Everywhere";
 // The driverless server's queues, in the order CUPS lists them.
 inline constexpr std::array<const char*, 5> kDriverlessQueues = {
     kAlphaRaw, kEverywhere, kOfficeLaser, kPlotterRaw, kRejectRaw};
@@ -87,6 +92,12 @@ class TestPrintServer {
   // cupsaccept does). Throws std::runtime_error when the server refuses.
   void RejectJobs(const std::string& queue) const;
   void AcceptJobs(const std::string& queue) const;
+
+  // Deletes the queue (as lpadmin -x does), such as the temporary queue cupsd
+  // made for kAirEverywhere, so that later tests see the queues they expect;
+  // a queue that is gone already is no error. Throws std::runtime_error when
+  // the server refuses.
+  void DeleteQueue(const std::string& queue) const;
 
   // A driverless printer that refused a job's document (a raw job) keeps
   // that job as its current one, waiting for data, and takes no other job:
