@@ -37,7 +37,7 @@ void OnInterruptingSignal(int signal) {
     EndBySignal(signal);
     return;
   }
-  if (detail::recordedSignal == 0) detail::recordedSignal = signal;
+  if (detail::recordedSignal <= 0) detail::recordedSignal = signal;
   // The last job, released on another thread meanwhile, may have looked
   // for a signal before this one was recorded.
   std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -82,7 +82,17 @@ void ReleaseInterruption() noexcept {
   // handler; one recorded before ends it here.
   if (--holding != 0) return;
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (const int signal = detail::recordedSignal; signal != 0) EndBySignal(signal);
+  if (const int signal = detail::recordedSignal; signal > 0) EndBySignal(signal);
 }
+
+void RequestCancel() {
+  if (detail::recordedSignal == 0) detail::recordedSignal = detail::kCancelled;
+}
+
+void ClearCancel() {
+  if (detail::recordedSignal == detail::kCancelled) detail::recordedSignal = 0;
+}
+
+bool CancelRequested() { return detail::recordedSignal == detail::kCancelled; }
 
 }  // namespace vorn

@@ -35,9 +35,11 @@ class Interrupted final : public std::exception {
 };
 
 namespace detail {
-// The signal recorded while a job was open; 0 when none. An int, as libcups
+// The signal recorded while a job was open; 0 when none, kCancelled for a
+// front end's Cancel. An int, as libcups
 // takes it for the cancel flag of its connection waits.
 inline volatile std::sig_atomic_t recordedSignal = 0;
+inline constexpr std::sig_atomic_t kCancelled = -1;
 [[noreturn]] void RaiseInterrupted();
 }  // namespace detail
 
@@ -49,6 +51,14 @@ inline void CheckInterruption() {
   if (InterruptionRecorded()) [[unlikely]]
     detail::RaiseInterrupted();
 }
+
+// A front end's Cancel: the open job, and every job started until
+// ClearCancel, stops as it would for a signal (Interrupted, the job
+// abandoned), but the program goes on. A signal that comes meanwhile still
+// ends it.
+void RequestCancel();
+void ClearCancel();
+bool CancelRequested();
 
 // The flag for libcups's "cancel" parameters: non-zero once a signal came.
 int* InterruptionCancelFlag();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -119,8 +120,9 @@ bool ResendsBars(const ListingOptions& options) {
 template <const ByteKinds& kKinds>
 class ListingState {
  public:
-  ListingState(const ListingOptions& options, const PageLayout& layout, HeaderLine header)
-      : options_(options), layout_(layout), header_(std::move(header)) {}
+  ListingState(const ListingOptions& options, const PageLayout& layout, HeaderLine header,
+               const std::function<void(std::int64_t)>& pageBegun)
+      : options_(options), layout_(layout), header_(std::move(header)), pageBegun_(pageBegun) {}
 
   void Print(FileReader& reader) {
     DirectPrint(pageHeader_);
@@ -368,6 +370,7 @@ class ListingState {
   // (then only the digits change); a new digit composes the header afresh.
   void NextPageLabel() {
     ++pageNumber_;
+    if (pageBegun_) pageBegun_(pageNumber_);
     if (labelDigit_ != std::string::npos && CountUp(pageHeader_.data() + labelDigit_)) return;
     pageHeader_ = ComposePageHeader(header_, pageNumber_, layout_.Columns, options_.Landscape);
     pageHeader_ += kLineEnd;
@@ -436,6 +439,7 @@ class ListingState {
   const ListingOptions& options_;
   const PageLayout& layout_;
   HeaderLine header_;
+  const std::function<void(std::int64_t)>& pageBegun_;
   std::string pageHeader_;                      // header text of the current page, with CR LF
   std::size_t labelDigit_ = std::string::npos;  // the page number's last digit in it
   // Counted in 64 bits: a file of more than 2^31 lines keeps its numbers.
@@ -483,8 +487,8 @@ HeaderLine ComposeHeader(const std::string& path, const std::optional<TextEncodi
 
 template <const ByteKinds& kKinds>
 void SendText(FileReader& reader, const ListingOptions& options, const PageLayout& layout,
-              HeaderLine header) {
-  ListingState<kKinds> state(options, layout, std::move(header));
+              HeaderLine header, const std::function<void(std::int64_t)>& pageBegun) {
+  ListingState<kKinds> state(options, layout, std::move(header), pageBegun);
   state.NextPageLabel();
   state.NextLineNumber();
   state.Print(reader);
@@ -509,10 +513,10 @@ ListingReport PrintListing(const std::string& path, ListingOptions& options, Pag
           std::make_unique<EncodedFileReader>(std::move(reader), *encoding, report.symbolSet);
       EncodedFileReader& codes = *text;
       reader = std::move(text);
-      SendText<kCodeKinds>(codes, options, layout, std::move(header));
+      SendText<kCodeKinds>(codes, options, layout, std::move(header), platform.pageBegun);
       report.unprintable = codes.Unprintable();
     } else {
-      SendText<kByteKinds>(*reader, options, layout, std::move(header));
+      SendText<kByteKinds>(*reader, options, layout, std::move(header), platform.pageBegun);
     }
     reader->Close();
     if (ResendsBars(options)) ShadeIt(options, layout);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct ListingPlatform {
   const Clock& clock;
   FileOpener& files;
   JobConverter* pdfConverter = nullptr;  // makes a PDF of a listing; none: PCL only
+  // Told the number of each page as the listing begins it, on the thread
+  // that prints, so a front end can show how far a long listing has got;
+  // what it raises ends the listing like a failed write.
+  std::function<void(std::int64_t page)> pageBegun = {};
 };
 
 // Where a listing goes: the printer at PrinterIndex, or an output file (then

@@ -6,14 +6,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "window/form/ProChLst.h"
@@ -24,6 +29,7 @@
 #include "window/form/form_colours.h"
 #include "window/form/print_run.h"
 #include "window/form/toolbar_icons.h"
+#include "window/preview/palette_icon.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/application_hint.h"
 #include "window/status/date_texts.h"
@@ -51,24 +57,6 @@ constexpr int kListItemHeight = 13;
 // The hint label's room however long the information label's text: a
 // short hint of this many characters.
 constexpr int kHintLeastCharacters = 24;
-
-// The mark of a check box or radio button is drawn in the text colour.
-void SetMarkColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Text, colour);
-  widget->setPalette(palette);
-}
-
-// Shown greyed in money green, text and mark, as the boxes that are there
-// for show only.
-void SetShowOnlyColours(QWidget* widget) {
-  QPalette palette = widget->palette();
-  for (const QPalette::ColorGroup group :
-       {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
-      palette.setColor(group, role, kMoneyGreen);
-  widget->setPalette(palette);
-}
 
 // The option panel keeps its controls where the form puts them, at fixed
 // positions and sizes, rather than in a layout.
@@ -128,6 +116,9 @@ TfrmMain::TfrmMain(FormPlatform platform, QWidget* parent)
   PrinterDefinition->Loaded();
 
   WireHandlers();
+  SetKeyboardOrder();
+  NameForAccessibility();
+  KeepOnScreen();
   HandleExceptions(this, [this] { FormCreate(this); });
 }
 
@@ -152,7 +143,8 @@ void TfrmMain::CreateActions() {
     action->setObjectName(QString::fromLatin1(name));
     action->setText(QString::fromLatin1(caption));
     action->setStatusTip(QString::fromLatin1(hint));
-    action->setIcon(ToolbarIconFor(icon, *style()));
+    action->setIcon(FollowingPalette(ToolbarIconFor(icon, *style()), palette()));
+    toolbarIcons_.append({action, static_cast<int>(icon)});
     ActionToolBar1->addAction(action);
     // Held by the window as well, so its shortcut works while the toolbar
     // is hidden.
@@ -168,11 +160,76 @@ void TfrmMain::CreateActions() {
                   ToolbarIcon::Print);
   actPreview = make(new QAction(this), "actPreview", "Pre&view",
                     "Preview|Shows the selected file as it will be printed", ToolbarIcon::Preview);
-  actPreview->setShortcut(QKeySequence(Qt::Key_F5));
   actAbout = make(new QAction(this), "actAbout", "&About", "About|Display 'about box'",
                   ToolbarIcon::About);
   actExit =
       make(new QAction(this), "actExit", "E&xit", "Exit|Quits the application", ToolbarIcon::Exit);
+  // The usual keys of each action.
+  actDelEntry->setShortcut(QKeySequence(Qt::Key_Delete));
+  actPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  actPreview->setShortcut(QKeySequence(Qt::Key_F5));
+  actAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // Tab reaches the toolbar's buttons too, not only the mouse.
+  for (QAction* action : ActionToolBar1->actions())
+    if (QWidget* button = ActionToolBar1->widgetForAction(action))
+      button->setFocusPolicy(Qt::TabFocus);
+}
+
+// Tab goes as the eye reads the window: the toolbar, the list, the chooser,
+// then the panel row by row, left to right.
+void TfrmMain::SetKeyboardOrder() {
+  QList<QWidget*> order;
+  for (QAction* action : ActionToolBar1->actions())
+    if (QWidget* button = ActionToolBar1->widgetForAction(action)) order.append(button);
+  order += {listFiles,   PrinterDefinition, ckCourier,     ckLinePrinter,  ckCompressed,
+            ckLandscape, ckPrintBars,       spinBarHeight, ck6lpi,         ck8lpi,
+            ckibm,       cknoibm,           cbSendAs,      cbTextEncoding, cancelButton};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// A screen reader names each control by what it is, not by its value, and
+// reads its hint as its description.
+void TfrmMain::NameForAccessibility() {
+  listFiles->setAccessibleName(QStringLiteral("Files to print"));
+  PrinterDefinition->setAccessibleName(QStringLiteral("Printer"));
+  cbSendAs->setAccessibleName(QStringLiteral("Send as"));
+  cbTextEncoding->setAccessibleName(QStringLiteral("Text encoding"));
+  spinBarHeight->setAccessibleName(QStringLiteral("Bar height in lines"));
+  spinBarHeight->setAccessibleDescription(GetLongHint(pnlBottom->statusTip()));
+  for (QAction* action : ActionToolBar1->actions())
+    if (QWidget* button = ActionToolBar1->widgetForAction(action)) {
+      button->setAccessibleName(action->iconText());
+      button->setAccessibleDescription(GetLongHint(action->statusTip()));
+    }
+  // Radio buttons tell what their group is for.
+  for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4})
+    for (QWidget* choice : group->findChildren<QWidget*>())
+      if (choice->statusTip().isEmpty())
+        choice->setAccessibleDescription(GetLongHint(group->statusTip()));
+  for (QWidget* widget : findChildren<QWidget*>())
+    if (!widget->statusTip().isEmpty() && widget->accessibleDescription().isEmpty())
+      widget->setAccessibleDescription(GetLongHint(widget->statusTip()));
+}
+
+// The designed place, moved (and if need be shrunk) so that the whole
+// window stays on the screen it opens on, at any scaling.
+void TfrmMain::KeepOnScreen() {
+  const QScreen* on = QGuiApplication::screenAt(geometry().center());
+  if (on == nullptr) on = screen();
+  if (on == nullptr) return;
+  const QRect room = on->availableGeometry();
+  resize(size().boundedTo(room.size()).expandedTo(minimumSizeHint()));
+  QPoint at = pos();
+  at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
+  at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
+  move(at);
+}
+
+void TfrmMain::FollowPaletteIcons() {
+  for (const auto& [action, icon] : toolbarIcons_)
+    action->setIcon(
+        FollowingPalette(ToolbarIconFor(static_cast<ToolbarIcon>(icon), *style()), palette()));
 }
 
 void TfrmMain::CreateFileList() {
@@ -198,11 +255,15 @@ void TfrmMain::CreateFileList() {
 // The option panel: chooser and warnings along the top, the four option
 // groups below, then the check boxes and the bar height.
 void TfrmMain::CreateOptionPanel() {
-  pnlBottom = new QFrame(SplitterBottom);
+  panelScroll = new QScrollArea(SplitterBottom);
+  panelScroll->setObjectName("panelScroll");
+  panelScroll->setFrameShape(QFrame::NoFrame);
+  panelScroll->setWidgetResizable(true);
+  pnlBottom = new QFrame;
   pnlBottom->setObjectName("pnlBottom");
   pnlBottom->setFrameShape(QFrame::StyledPanel);
   pnlBottom->setStatusTip(QStringLiteral("Bar Height|Select height of bar overlay"));
-  SplitterBottom->addWidget(pnlBottom);
+  SplitterBottom->addWidget(panelScroll);
   SplitterBottom->setStretchFactor(1, 0);
 
   RxLabel2 = Place(new QLabel(QStringLiteral("Selected printer MUST support HP's PCL - 1")),
@@ -215,7 +276,7 @@ void TfrmMain::CreateOptionPanel() {
   CreateOptionGroups();
   CreateSendAsOption();
 
-  ckLandscape = Place(new QCheckBox(QStringLiteral("Landscape")), pnlBottom, 292, 34, 100, 17);
+  ckLandscape = Place(new QCheckBox(QStringLiteral("&Landscape")), pnlBottom, 292, 34, 100, 17);
   ckLandscape->setStatusTip(QStringLiteral("Landscape|Print lin landscape format"));
   ckHeaders = Place(new QCheckBox(QStringLiteral("Headers")), pnlBottom, 292, 56, 100, 17);
   ckHeaders->setStatusTip(QStringLiteral("Headers|Include page headers"));
@@ -226,13 +287,14 @@ void TfrmMain::CreateOptionPanel() {
     showOnly->setEnabled(false);
     SetShowOnlyColours(showOnly);
   }
-  ckPrintBars = Place(new QCheckBox(QStringLiteral("Print bars")), pnlBottom, 400, 34, 100, 17);
+  ckPrintBars = Place(new QCheckBox(QStringLiteral("Print &bars")), pnlBottom, 400, 34, 100, 17);
   ckPrintBars->setStatusTip(QStringLiteral("Bars|Print greenbar overlay"));
   ckPrintBars->setChecked(true);
   spinBarHeight = Place(new QSpinBox, pnlBottom, 400, 56, 41, 21);
   spinBarHeight->setRange(1, 6);
   spinBarHeight->setValue(2);
-  RxLabel1 = Place(new QLabel(QStringLiteral("Lines High")), pnlBottom, 446, 59, 80, 14);
+  RxLabel1 = Place(new QLabel(QStringLiteral("Lines &High")), pnlBottom, 446, 59, 80, 14);
+  RxLabel1->setBuddy(spinBarHeight);
   for (QCheckBox* marked : {ckLandscape, ckPrintBars}) SetMarkColour(marked, kPurple);
   CreateEncodingChoice();
 
@@ -242,8 +304,12 @@ void TfrmMain::CreateOptionPanel() {
       {ckHeaders, "ckHeaders"},     {ckLineNumbers, "ckLineNumbers"},
       {ckPrintBars, "ckPrintBars"}, {spinBarHeight, "spinBarHeight"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
-  // Dragged down, the panel still shows every control whole.
-  pnlBottom->setMinimumHeight(pnlBottom->childrenRect().bottom() + 1 + kPanelBottomMargin);
+  // Dragged down, the panel still shows every control whole; narrower than
+  // its controls, it scrolls.
+  pnlBottom->setMinimumSize(pnlBottom->childrenRect().right() + 1 + kPanelBottomMargin,
+                            pnlBottom->childrenRect().bottom() + 1 + kPanelBottomMargin);
+  panelScroll->setWidget(pnlBottom);
+  panelScroll->setMinimumHeight(pnlBottom->minimumHeight());
 }
 
 // Two rows of two group boxes; radio buttons are exclusive within a box.
@@ -261,31 +327,32 @@ void TfrmMain::CreateOptionGroups() {
     SetMarkColour(button, kPurple);
     return button;
   };
-  GroupBox1 = group("GroupBox1", "Font Style", "Font Style|Select Courier or LinePrinter", 4, 30);
+  GroupBox1 = group("GroupBox1", "&Font Style", "Font Style|Select Courier or LinePrinter", 4, 30);
   ckCourier = radio(GroupBox1, "ckCourier", "Courier", 8, true);
   ckLinePrinter = radio(GroupBox1, "ckLinePrinter", "Lineptr", 72, false);
-  GroupBox2 = group("GroupBox2", "Font Size", "Font Size|Select 8 pt or 10 pt", 145, 30);
+  GroupBox2 = group("GroupBox2", "Font Si&ze", "Font Size|Select 8 pt or 10 pt", 145, 30);
   ckCompressed =
       Place(new QCheckBox(QStringLiteral("Compressed (16 cpi)")), GroupBox2, 8, 18, 125, 17);
   ckCompressed->setObjectName("ckCompressed");
   ckCompressed->setChecked(true);
   SetMarkColour(ckCompressed, kPurple);
   GroupBox3 =
-      group("GroupBox3", "Lines per Inch", "Lines per Inch|Select 6 or 8 lines per inch", 4, 76);
+      group("GroupBox3", "Lines per &Inch", "Lines per Inch|Select 6 or 8 lines per inch", 4, 76);
   ck6lpi = radio(GroupBox3, "ck6lpi", "6 lpi", 8, false);
   ck8lpi = radio(GroupBox3, "ck8lpi", "8 lpi", 72, true);
   GroupBox4 =
-      group("GroupBox4", "Char Set", "Char Set|Select IBM PC or printer character set", 145, 76);
+      group("GroupBox4", "Char &Set", "Char Set|Select IBM PC or printer character set", 145, 76);
   ckibm = radio(GroupBox4, "ckibm", "IBM", 8, true);
   cknoibm = radio(GroupBox4, "cknoibm", "No IBM", 72, false);
 }
 
 // Below the check boxes: how the listings go to the printer.
 void TfrmMain::CreateSendAsOption() {
-  lblSendAs = Place(new QLabel(QStringLiteral("Send as:")), pnlBottom, 292, 104, 46, 14);
+  lblSendAs = Place(new QLabel(QStringLiteral("Se&nd as:")), pnlBottom, 292, 104, 46, 14);
   lblSendAs->setObjectName("lblSendAs");
   cbSendAs = Place(new QComboBox, pnlBottom, 338, 100, 88, 21);
   cbSendAs->setObjectName("cbSendAs");
+  lblSendAs->setBuddy(cbSendAs);
   cbSendAs->addItem(QStringLiteral("Automatic"), static_cast<int>(SendAs::kAutomatic));
   cbSendAs->addItem(QStringLiteral("PCL"), static_cast<int>(SendAs::kPcl));
   cbSendAs->addItem(QStringLiteral("PDF"), static_cast<int>(SendAs::kPdf));
@@ -297,10 +364,12 @@ void TfrmMain::CreateSendAsOption() {
 
 // How the files' text is read: as bytes by default, as it always was.
 void TfrmMain::CreateEncodingChoice() {
-  lblTextEncoding = Place(new QLabel(QStringLiteral("Text encoding")), pnlBottom, 440, 82, 100, 14);
+  lblTextEncoding =
+      Place(new QLabel(QStringLiteral("Text &encoding")), pnlBottom, 440, 82, 100, 14);
   lblTextEncoding->setObjectName("lblTextEncoding");
   cbTextEncoding = Place(new QComboBox, pnlBottom, 440, 98, 100, 21);
   cbTextEncoding->setObjectName("cbTextEncoding");
+  lblTextEncoding->setBuddy(cbTextEncoding);
   cbTextEncoding->addItems({QStringLiteral("As bytes"), QStringLiteral("UTF-8"),
                             QStringLiteral("Latin-1"), QStringLiteral("Automatic")});
   cbTextEncoding->setStatusTip(
@@ -336,6 +405,13 @@ void TfrmMain::CreateStatusBars() {
   infoRow->addWidget(statMainInfoMessage);
   infoRow->addStretch(1);
   infoRow->addWidget(statMainInfoMessage2);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), statMainInfo);
+  cancelButton->setObjectName("cancelButton");
+  cancelButton->setStatusTip(
+      QStringLiteral("Cancel|Stops printing: the file being printed and the files after it"));
+  cancelButton->setFlat(true);
+  cancelButton->hide();
+  infoRow->addWidget(cancelButton);
 
   statMain = new QFrame(this);
   statMain->setObjectName("statMain");
@@ -384,6 +460,7 @@ void TfrmMain::WireHandlers() {
   guarded(actPreview, &TfrmMain::actPreviewExecute);
   guarded(actAbout, &TfrmMain::actAboutExecute);
   connect(actExit, &QAction::triggered, this, &QWidget::close);
+  connect(cancelButton, &QPushButton::clicked, this, &TfrmMain::CancelPrinting);
 
   for (QRadioButton* radio : {ckCourier, ckLinePrinter, ck6lpi, ck8lpi, ckibm, cknoibm})
     connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {

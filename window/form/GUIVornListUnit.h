@@ -7,6 +7,9 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <utility>
 
 #include "engine/job/document_format.h"
 #include "engine/listing/listing_options.h"
@@ -19,7 +22,9 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QSplitter;
 class QToolBar;
@@ -61,7 +66,9 @@ class TfrmMain : public QMainWindow {
   QSplitter* SplitterBottom;
   TLMDFMDrop* LMDFMDrop;
 
-  // The option panel.
+  // The option panel, in a scroll area so that no control is ever out of
+  // reach, however small the window.
+  QScrollArea* panelScroll;
   QFrame* pnlBottom;
   TPrinterDefinition* PrinterDefinition;
   QLabel* RxLabel1;
@@ -94,6 +101,8 @@ class TfrmMain : public QMainWindow {
   QFrame* statMainInfo;
   TSimpleLabel* statMainInfoMessage;
   TSimpleLabel* statMainInfoMessage2;
+  // Shown while a print run goes on; Escape does the same.
+  QPushButton* cancelButton;
   QFrame* statMain;
   TSimpleLabel* statMainHint;
   TInformationLabel* statMainVariable;
@@ -112,6 +121,10 @@ class TfrmMain : public QMainWindow {
   // derived them last.
   const PageLayout& Layout() const { return FLayout; }
   int LinesPerInch() const { return FLinesPerInch; }
+
+  // A print run is going on: the window repaints, Escape and Cancel end
+  // it, the rest of its input is dropped.
+  bool Printing() const { return printing_; }
 
   // Handlers, each with the sending object.
   void FormCreate(QObject* Sender);
@@ -139,6 +152,9 @@ class TfrmMain : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -150,6 +166,13 @@ class TfrmMain : public QMainWindow {
   void CreateEncodingChoice();
   void CreateStatusBars();
   void WireHandlers();
+  void SetKeyboardOrder();
+  void NameForAccessibility();
+  void FollowPaletteIcons();
+  void KeepOnScreen();
+  void PrintProgress(int file, int files, std::int64_t page);
+  void CancelPrinting();
+  void AfterPrinting(bool cancelled, const QStringList& files);
   void AppendFiles(const QStringList& files);
   void ShowInfoMessage(const QString& text);
   void ShowPrinterError();
@@ -167,6 +190,14 @@ class TfrmMain : public QMainWindow {
   PageLayout FLayout;
   int FLinesPerInch = 8;
   bool FShownBefore = false;
+  // The toolbar's pictures, drawn again for a new palette.
+  QList<std::pair<QAction*, int>> toolbarIcons_;
+  bool printing_ = false;
+  bool cancelRequested_ = false;
+  bool closeHeld_ = false;  // a close request came during the run
+  int progressFile_ = 0;    // the file the run is at, from 1
+  int progressFiles_ = 0;
+  std::chrono::steady_clock::time_point lastProgress_;
 };
 
 }  // namespace vorn

@@ -5,18 +5,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
 
+#include "engine/base/interruption.h"
 #include "engine/listing/formatter.h"
 #include "engine/text/text_encoding.h"
 #include "window/form/GUIVornListUnit.h"
@@ -39,6 +45,59 @@ namespace {
 
 constexpr const char* kEMail = "vornlist@ostrel.example";
 constexpr const char* kJump = "https://ostrel.example/vornlist";
+
+// How often a print run lets the window repaint.
+constexpr std::chrono::milliseconds kProgressInterval(100);
+
+// What the user can do about an error of the print run, after its text.
+QString RemedyFor(const std::exception& error) {
+  const QString text = QString::fromLocal8Bit(error.what());
+  if (text.startsWith(QStringLiteral("OpenPrinter()=False")))
+    return QStringLiteral("The queue was removed; choose another printer.");
+  if (text.startsWith(QStringLiteral("StartDocPrinter() API failed")))
+    return QStringLiteral(
+        "The queue does not accept jobs now; choose another printer, or ask the print server's "
+        "administrator to let the queue accept jobs.");
+  if (text.startsWith(QStringLiteral("There is no default printer")))
+    return QStringLiteral("Choose a printer in the list, or add one to the print server.");
+  return {};
+}
+
+// The error report, with what to do about it where that is known.
+void ShowPrintError(QWidget* parent, const std::exception& error) {
+  const QString remedy = RemedyFor(error);
+  if (remedy.isEmpty()) return ShowException(parent, error);
+  ShowException(parent, VornError(kEPrinter, (ReportText(error) + u' ' + remedy).toStdString()));
+}
+
+// The input a print run drops: everything the user does, but what reaches
+// the Cancel button.
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The last-write time of a file, in local time; the epoch when it has none.
 std::tm LocalModificationTime(const QString& path) {
@@ -192,7 +251,122 @@ void TfrmMain::actPrintExecute(QObject*) {
   for (int i = 0; i < listFiles->count(); ++i)
     if (const QListWidgetItem* entry = listFiles->item(i); entry->checkState() == Qt::Checked)
       checked.append(entry->text());
-  ShowUnprintable(FormPrintRun().PrintAll(checked));
+  PrintRun run = FormPrintRun();
+  run.SetProgress(
+      [this](int file, int files, std::int64_t page) { PrintProgress(file, files, page); });
+  // One run on the window's thread, as before; the window repaints from its
+  // progress, and of the user's input only the cancel gets through.
+  printing_ = true;
+  cancelRequested_ = false;
+  closeHeld_ = false;
+  progressFile_ = 0;
+  progressFiles_ = static_cast<int>(checked.size());
+  lastProgress_ = std::chrono::steady_clock::now();
+  cancelButton->show();
+  qApp->installEventFilter(this);
+  std::exception_ptr failure;
+  bool cancelled = false;
+  try {
+    ShowUnprintable(run.PrintAll(checked));
+  } catch (const Interrupted&) {
+    if (!cancelRequested_) failure = std::current_exception();
+    cancelled = cancelRequested_;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  qApp->removeEventFilter(this);
+  cancelButton->hide();
+  statMainHint->SetCaption(QString());
+  ClearCancel();
+  printing_ = false;
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      ShowPrintError(this, error);
+    }
+  }
+  AfterPrinting(cancelled, checked);
+}
+
+// Every page tells how far the run is; every kProgressInterval the window
+// shows it and repaints. A cancel raised here goes the way of a signal: the
+// job is abandoned, the files after it are not printed.
+void TfrmMain::PrintProgress(int file, int files, std::int64_t page) {
+  progressFile_ = file;
+  if (CancelRequested()) throw Interrupted();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProgress_ < kProgressInterval) return;
+  lastProgress_ = now;
+  statMainHint->SetCaption(QString::number(file) + QStringLiteral(" of ") + QString::number(files) +
+                           QStringLiteral(", page ") + QString::number(page));
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (CancelRequested()) throw Interrupted();
+}
+
+void TfrmMain::CancelPrinting() {
+  if (!printing_ || cancelRequested_) return;
+  cancelRequested_ = true;
+  RequestCancel();
+}
+
+// A cancelled run says what did not print. A close asked for during the run
+// was held: the user is asked now, since quitting unasked the moment the
+// run ends is what surprised, and the request may have been meant for a
+// window that only seemed to hang.
+void TfrmMain::AfterPrinting(bool cancelled, const QStringList& files) {
+  if (cancelled) {
+    const int stopped = std::max(progressFile_, 1);
+    const int after = static_cast<int>(files.size()) - stopped;
+    QString text = QStringLiteral("Printing cancelled: ") + FileNamePart(files.value(stopped - 1)) +
+                   QStringLiteral(" (") + QString::number(stopped) + QStringLiteral(" of ") +
+                   QString::number(files.size()) + QStringLiteral(") was not printed");
+    if (after > 0)
+      text += QStringLiteral(", nor the ") +
+              (after == 1 ? QStringLiteral("file")
+                          : QString::number(after) + QStringLiteral(" files")) +
+              QStringLiteral(" after it");
+    ShowMessage(this, text + u'.');
+  }
+  if (!std::exchange(closeHeld_, false)) return;
+  if (QMessageBox::question(this, QString::fromLatin1(kApplicationTitle),
+                            QStringLiteral("Printing has ended. Quit now?")) == QMessageBox::Yes)
+    close();
+}
+
+// Escape cancels; the rest of the user's input is dropped, except what
+// reaches the Cancel button.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (!printing_ || !IsUserInput(event->type())) return QMainWindow::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    CancelPrinting();
+    return true;
+  }
+  if (watched == cancelButton && event->type() != QEvent::Shortcut) return false;
+  return true;
+}
+
+// A close during a print run waits for its end.
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (printing_) {
+    closeHeld_ = true;
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+// The colours and icons follow a new palette; activation reads the printer
+// list again, so that queues added or removed meanwhile appear and go.
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    FollowPalette(this);
+    FollowPaletteIcons();
+  }
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FShownBefore && !printing_)
+    HandleExceptions(this, [this] { PrinterDefinition->ReapplyPrinter(); });
 }
 
 // After a run, the count of characters that printed as "?", if any.
@@ -250,7 +424,11 @@ void TfrmMain::FollowPreview() {
 // The print run's path for the one file, with the form's options, which
 // the preview follows.
 void TfrmMain::PrintPreviewed(const QString& path) {
-  HandleExceptions(frmPreview, [&] { ShowUnprintable(FormPrintRun().PrintFile(path)); });
+  try {
+    ShowUnprintable(FormPrintRun().PrintFile(path));
+  } catch (const std::exception& error) {
+    ShowPrintError(frmPreview, error);
+  }
 }
 
 void TfrmMain::actAboutExecute(QObject*) {

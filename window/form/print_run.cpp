@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/interruption.h"
+
 namespace vorn {
 
 QString FileNamePart(const QString& path) {
@@ -16,15 +18,20 @@ PrintRun::PrintRun(const ListingPlatform& platform, PrintRunSettings settings, C
 
 ListingReport PrintRun::PrintAll(const QStringList& paths) {
   ListingReport lost;
-  for (const QString& path : paths) {
-    const ListingReport report = PrintFile(path);
+  const int files = static_cast<int>(paths.size());
+  for (int file = 0; file < files; ++file) {
+    // A cancel between two files leaves the next one unprinted.
+    CheckInterruption();
+    const ListingReport report = PrintOne(paths[file], file + 1, files);
     lost.unprintable += report.unprintable;
     lost.symbolSet = report.symbolSet;
   }
   return lost;
 }
 
-ListingReport PrintRun::PrintFile(const QString& path) {
+ListingReport PrintRun::PrintFile(const QString& path) { return PrintOne(path, 1, 1); }
+
+ListingReport PrintRun::PrintOne(const QString& path, int file, int files) {
   RaiseWithoutPrinter();
   FCaption(kPrintingLead + FileNamePart(path));
   ListingReport report;
@@ -32,8 +39,11 @@ ListingReport PrintRun::PrintFile(const QString& path) {
     // The engine fills in both; each listing starts from the panel's.
     ListingOptions options = FSettings.options;
     PageLayout layout = FSettings.layout;
+    ListingPlatform platform = FPlatform;
+    if (FProgress)
+      platform.pageBegun = [this, file, files](std::int64_t page) { FProgress(file, files, page); };
     report =
-        VornListProcess(QFile::encodeName(path).toStdString(), options, layout, FPlatform,
+        VornListProcess(QFile::encodeName(path).toStdString(), options, layout, platform,
                         ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}}});
   } catch (...) {
     FCaption(QString());

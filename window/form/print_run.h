@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/base/vorn_error.h"
 #include "engine/job/document_format.h"
@@ -37,9 +39,17 @@ class PrintRun {
   // files.
   using Caption = std::function<void(const QString&)>;
 
+  // How far the run has got: the file (from 1) of how many, and the page
+  // the listing has just begun; called on the run's thread for every page.
+  // What it raises (Interrupted, for a cancel) ends the run.
+  using Progress = std::function<void(int file, int files, std::int64_t page)>;
+
   PrintRun(const ListingPlatform& platform, PrintRunSettings settings, Caption caption);
 
-  // Every path in order; the first failure ends the run. The report holds
+  void SetProgress(Progress progress) { FProgress = std::move(progress); }
+
+  // Every path in order; the first failure ends the run, and a cancel
+  // (RequestCancel) ends it with Interrupted before the next file. The report holds
   // the characters lost in all the files and the last file's symbol set.
   ListingReport PrintAll(const QStringList& paths);
   // One listing; the caption names the file while it prints and is emptied
@@ -48,11 +58,13 @@ class PrintRun {
   ListingReport PrintFile(const QString& path);
 
  private:
+  ListingReport PrintOne(const QString& path, int file, int files);
   void RaiseWithoutPrinter() const;
 
   ListingPlatform FPlatform;
   PrintRunSettings FSettings;
   Caption FCaption;
+  Progress FProgress;
 };
 
 }  // namespace vorn

@@ -109,6 +109,17 @@ void PageView::resizeEvent(QResizeEvent* event) {
 
 void PageView::wheelEvent(QWheelEvent* event) {
   if (!(event->modifiers() & Qt::ControlModifier)) {
+    // At the page's end the wheel goes on to the next page, as a reader
+    // scrolls through a document.
+    const QScrollBar* bar = verticalScrollBar();
+    const int dy = event->angleDelta().y();
+    const bool atEnd = dy < 0 && bar->value() == bar->maximum();
+    const bool atTop = dy > 0 && bar->value() == bar->minimum();
+    if (atEnd || atTop) {
+      emit WheelBeyondPage(atEnd ? 1 : -1);
+      event->accept();
+      return;
+    }
     QScrollArea::wheelEvent(event);
     return;
   }

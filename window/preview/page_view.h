@@ -44,6 +44,8 @@ class PageView : public QScrollArea {
  signals:
   // The scale in effect changed: the page wants an image for it.
   void ScaleChanged();
+  // The wheel turned on past the page's end (+1) or its top (-1).
+  void WheelBeyondPage(int direction);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

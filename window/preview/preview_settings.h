@@ -15,8 +15,8 @@ struct PreviewSettings {
 };
 
 // Whether two settings give the same pages: every option that reaches the
-// listing's bytes, and the paper's size and kind. The printer index does
-// not count; the paper stands for the printer.
+// listing's bytes (the text encoding among them), and the paper's size and kind. The printer index
+// does not count; the paper stands for the printer.
 bool SamePages(const PreviewSettings& a, const PreviewSettings& b);
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 #include "window/preview/listing_index.h"
 #include "window/preview/page_image_renderer.h"
 #include "window/preview/page_view.h"
+#include "window/preview/palette_icon.h"
 #include "window/preview/pdf_export.h"
 
 namespace vorn {
@@ -25,9 +27,16 @@ namespace {
 
 // The desktop theme's icon; else the style's, which every style has for
 // the arrows.
-QIcon Icon(const char* themeName, const QStyle& style, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(themeName), style.standardIcon(fallback));
+QIcon Icon(const char* themeName, const QStyle& style, QStyle::StandardPixmap fallback,
+           const QPalette& palette) {
+  return FollowingPalette(
+      QIcon::fromTheme(QString::fromLatin1(themeName), style.standardIcon(fallback)), palette);
 }
+
+// The designed size, or the most of the screen it opens on that leaves room
+// for the window's frame and a panel.
+constexpr QSize kDesignedSize(640, 800);
+constexpr double kMostOfTheScreen = 0.9;
 
 // The desktop theme's icon, or none: the button's text says what it does.
 QIcon ThemeIcon(const char* themeName) { return QIcon::fromTheme(QString::fromLatin1(themeName)); }
@@ -54,8 +63,9 @@ PreviewWindow::PreviewWindow(const Clock& clock, FileOpener& files, QWidget* par
     : QMainWindow(parent), FClock(clock), FFiles(files) {
   setObjectName("PreviewWindow");
   setWindowTitle(QStringLiteral("Preview"));
-  resize(640, 800);
+  resize(kDesignedSize);
   view = new PageView(this);
+  view->setAccessibleName(QStringLiteral("Page"));
   setCentralWidget(view);
   CreateActions();
   CreateStatusLine();
@@ -100,14 +110,18 @@ void PreviewWindow::CreateActions() {
     return action;
   };
   const QStyle& s = *style();
-  actFirstPage = make("actFirstPage", "First page",
-                      Icon("go-first", s, QStyle::SP_MediaSkipBackward), Qt::Key_Home, false);
-  actPreviousPage = make("actPreviousPage", "Previous page",
-                         Icon("go-previous", s, QStyle::SP_ArrowBack), Qt::Key_PageUp, false);
-  actNextPage = make("actNextPage", "Next page", Icon("go-next", s, QStyle::SP_ArrowForward),
-                     Qt::Key_PageDown, false);
-  actLastPage = make("actLastPage", "Last page", Icon("go-last", s, QStyle::SP_MediaSkipForward),
-                     Qt::Key_End, false);
+  actFirstPage =
+      make("actFirstPage", "First page",
+           Icon("go-first", s, QStyle::SP_MediaSkipBackward, palette()), Qt::Key_Home, false);
+  actPreviousPage =
+      make("actPreviousPage", "Previous page",
+           Icon("go-previous", s, QStyle::SP_ArrowBack, palette()), Qt::Key_PageUp, false);
+  actNextPage =
+      make("actNextPage", "Next page", Icon("go-next", s, QStyle::SP_ArrowForward, palette()),
+           Qt::Key_PageDown, false);
+  actLastPage =
+      make("actLastPage", "Last page", Icon("go-last", s, QStyle::SP_MediaSkipForward, palette()),
+           Qt::Key_End, false);
   bar->addSeparator();
   actFitPage = make("actFitPage", "Fit page", ThemeIcon("zoom-fit-best"),
                     QKeySequence(Qt::CTRL | Qt::Key_0), true);
@@ -154,6 +168,23 @@ void PreviewWindow::CreateActions() {
   zoom(actFitWidth, PageView::Zoom::kFitWidth);
   zoom(actActualSize, PageView::Zoom::kScale);
   connect(actPrint, &QAction::triggered, this, [this] { emit PrintRequested(FPath); });
+  // Keys without a button: Escape and Ctrl+W close, F5 reads the file again.
+  actClose = new QAction(QStringLiteral("Close"), this);
+  actClose->setObjectName("actClose");
+  actClose->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  addAction(actClose);
+  connect(actClose, &QAction::triggered, this, &QWidget::close);
+  actRedraw = new QAction(QStringLiteral("Redraw"), this);
+  actRedraw->setObjectName("actRedraw");
+  actRedraw->setShortcut(QKeySequence(Qt::Key_F5));
+  addAction(actRedraw);
+  connect(actRedraw, &QAction::triggered, this, [this] {
+    if (FIndex) Start(FIndex->Settings(), FPage);
+  });
+  connect(view, &PageView::WheelBeyondPage, this, [this](int direction) {
+    if (direction > 0 && FPage + 1 < PageCount()) ShowPage(FPage + 1);
+    if (direction < 0 && FPage > 0) ShowPage(FPage - 1);
+  });
   connect(actSavePdf, &QAction::triggered, this, &PreviewWindow::AskPdfPath);
 }
 
@@ -184,9 +215,25 @@ void PreviewWindow::Open(const QString& path, const PreviewSettings& settings) {
   FFailed = false;
   setWindowTitle(QStringLiteral("Preview - ") + QFileInfo(path).fileName());
   Start(settings, 0);
+  if (!isVisible()) FitScreen();
   show();
   raise();
   activateWindow();
+}
+
+// Sized to the screen it opens on (its form's), and wholly on it, so the
+// page counter at the bottom is never off-screen.
+void PreviewWindow::FitScreen() {
+  const QWidget* owner = parentWidget();
+  const QScreen* on = owner != nullptr ? owner->screen() : screen();
+  if (on == nullptr) return;
+  const QRect room = on->availableGeometry();
+  resize(kDesignedSize.boundedTo((QSizeF(room.size()) * kMostOfTheScreen).toSize()));
+  const QPoint centre = owner != nullptr ? owner->geometry().center() : room.center();
+  QPoint at(centre.x() - width() / 2, centre.y() - height() / 2);
+  at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
+  at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
+  move(at);
 }
 
 void PreviewWindow::Follow(const PreviewSettings& settings) {
@@ -317,7 +364,9 @@ void PreviewWindow::ExportProgress() {
   const QString name = QFileInfo(QFile::decodeName(FExport->Path().c_str())).fileName();
   if (!now.finished) {
     statusBar()->showMessage(QStringLiteral("Saving ") + name + QStringLiteral(": page ") +
-                             QString::number(now.pagesWritten));
+                             QString::number(now.pagesWritten) + QStringLiteral(" of ") +
+                             QString::number(PageCount()) +
+                             (Indexed() ? QString() : QStringLiteral("+")));
     return;
   }
   if (now.error) {
@@ -339,6 +388,9 @@ void PreviewWindow::UpdateCounter() {
     pageCounter->setText(QStringLiteral("Page ") + QString::number(FPage + 1) +
                          QStringLiteral(" of ") + QString::number(pages) +
                          (indexed ? QString() : QStringLiteral("+")));
+  // A screen reader reads the page as the counter shows it.
+  view->setAccessibleName(pages == 0 ? QStringLiteral("Page") : pageCounter->text());
+  view->setAccessibleDescription(QFileInfo(FPath).fileName());
   actFirstPage->setEnabled(FPage > 0);
   actPreviousPage->setEnabled(FPage > 0);
   actNextPage->setEnabled(FPage + 1 < pages);

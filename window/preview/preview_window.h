@@ -68,6 +68,8 @@ class PreviewWindow : public QMainWindow {
   QAction* actActualSize;
   QAction* actPrint;
   QAction* actSavePdf;
+  QAction* actClose;   // Escape, Ctrl+W
+  QAction* actRedraw;  // F5
   PageView* view;
   QLabel* pageCounter;
   QLabel* statusText;
@@ -91,6 +93,7 @@ class PreviewWindow : public QMainWindow {
  private:
   void CreateActions();
   void CreateStatusLine();
+  void FitScreen();
   void Start(const PreviewSettings& settings, std::size_t page);
   void Stop();
   void ShowPage(std::size_t page);

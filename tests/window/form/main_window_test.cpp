@@ -63,7 +63,9 @@ TEST(MainForm, WindowToolbarAndPanel) {
   FormRig rig;
   TfrmMain& form = rig.Open();
   EXPECT_EQ(form.windowTitle(), "VornList GUI / 2003");
-  EXPECT_EQ(form.pos(), QPoint(229, 142));
+  // The designed place would put the right edge past the test screen's
+  // 800 pixels: the window moves left just enough, at its designed height.
+  EXPECT_EQ(form.pos(), QPoint(800 - 592, 142));
   EXPECT_EQ(form.size(), QSize(592, 413));
   EXPECT_EQ(form.pnlBottom->height(), 149);
   EXPECT_EQ(form.statMainInfo->height(), 16);
@@ -261,10 +263,10 @@ TEST(MainForm, OptionControlsStartAsDesigned) {
       {form.ck8lpi, "8 lpi", true, true, ""},
       {form.ckibm, "IBM", true, true, ""},
       {form.cknoibm, "No IBM", false, true, ""},
-      {form.ckLandscape, "Landscape", false, true, "Landscape|Print lin landscape format"},
+      {form.ckLandscape, "&Landscape", false, true, "Landscape|Print lin landscape format"},
       {form.ckHeaders, "Headers", true, false, "Headers|Include page headers"},
       {form.ckLineNumbers, "Line Numbers", true, false, "Line Numbers|Include line numbers"},
-      {form.ckPrintBars, "Print bars", true, true, "Bars|Print greenbar overlay"},
+      {form.ckPrintBars, "Print &bars", true, true, "Bars|Print greenbar overlay"},
   };
   for (const Control& c : controls) {
     SCOPED_TRACE(c.text);
@@ -279,9 +281,9 @@ TEST(MainForm, OptionControlsStartAsDesigned) {
     const char* hint;
   };
   for (const Group& g :
-       {Group{form.GroupBox1, "Font Style", "Font Style|Select Courier or LinePrinter"},
-        Group{form.GroupBox2, "Font Size", "Font Size|Select 8 pt or 10 pt"},
-        Group{form.GroupBox3, "Lines per Inch", ""}, Group{form.GroupBox4, "Char Set", ""}}) {
+       {Group{form.GroupBox1, "&Font Style", "Font Style|Select Courier or LinePrinter"},
+        Group{form.GroupBox2, "Font Si&ze", "Font Size|Select 8 pt or 10 pt"},
+        Group{form.GroupBox3, "Lines per &Inch", ""}, Group{form.GroupBox4, "Char &Set", ""}}) {
     SCOPED_TRACE(g.title);
     EXPECT_EQ(g.box->title(), g.title);
     EXPECT_EQ(g.box->size(), QSize(137, 43));
@@ -289,10 +291,10 @@ TEST(MainForm, OptionControlsStartAsDesigned) {
       EXPECT_EQ(g.box->statusTip(), g.hint);
     }
     // Ours: a two-part hint naming the group's subject.
-    EXPECT_TRUE(g.box->statusTip().startsWith(QString(g.title) + "|"));
+    EXPECT_TRUE(g.box->statusTip().startsWith(QString(g.title).remove(u'&') + "|"));
   }
   EXPECT_EQ(form.PrinterDefinition->statusTip(), "Select Printer|Select printer for output");
-  EXPECT_EQ(form.RxLabel1->text(), "Lines High");
+  EXPECT_EQ(form.RxLabel1->text(), "Lines &High");
   EXPECT_EQ(form.RxLabel2->text(), "Selected printer MUST support HP's PCL - 1");
   EXPECT_EQ(form.RxLabel3->text(), "Lineprinter font must be compressed");
   EXPECT_EQ(form.RxLabel2->palette().color(QPalette::WindowText), QColor(128, 0, 0));
@@ -309,7 +311,7 @@ TEST(MainForm, OptionControlsStartAsDesigned) {
 TEST(MainForm, SendAsGoesWithEveryListingOfTheRun) {
   FormRig rig;
   TfrmMain& form = rig.Open();
-  EXPECT_EQ(form.lblSendAs->text(), "Send as:");
+  EXPECT_EQ(form.lblSendAs->text(), "Se&nd as:");
   std::vector<QString> items;
   for (int i = 0; i < form.cbSendAs->count(); ++i) items.push_back(form.cbSendAs->itemText(i));
   EXPECT_EQ(items, (std::vector<QString>{"Automatic", "PCL", "PDF"}));
@@ -757,7 +759,10 @@ TEST(MainForm, WithoutPrintersTheWindowOpensAndThePrintRunReportsWhy) {
     form.listFiles->item(0)->setCheckState(Qt::Checked);
     form.actPrint->trigger();
     ASSERT_EQ(rig.answerer.boxes.size(), 1u);
-    EXPECT_EQ(rig.answerer.boxes[0].text, QString(c.message) + ".");
+    // The given text, then what to do about it.
+    EXPECT_EQ(
+        rig.answerer.boxes[0].text,
+        QString(c.message) + ". Choose a printer in the list, or add one to the print server.");
     EXPECT_EQ(rig.answerer.boxes[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(rig.spooler.calls.empty());
     EXPECT_EQ(form.statMainInfoMessage2->text(), "");
@@ -804,7 +809,7 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
     TfrmMain& form = rig.Open();
     ASSERT_EQ(form.cbTextEncoding->count(), 4);
     EXPECT_EQ(form.cbTextEncoding->currentText(), "As bytes");
-    EXPECT_EQ(form.lblTextEncoding->text(), "Text encoding");
+    EXPECT_EQ(form.lblTextEncoding->text(), "Text &encoding");
     EXPECT_TRUE(form.cbTextEncoding->statusTip().startsWith("Text Encoding|"));
   }
   const EncodingChoice utf8{false, {TextEncoding::Kind::Utf8, {}}};
