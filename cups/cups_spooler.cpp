@@ -67,10 +67,20 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
     StartBuffering();
 }
 
+// PCL only to a queue that takes it (cups_queue_driver.h). PCL asked for a
+// queue that does not take it is refused before any job is made: its
+// printer would print garbage, or nothing while CUPS says completed.
 bool CupsSpooler::SendsPdf() {
-  const SendAs sendAs = RequestedFormat().sendAs;
-  return sendAs == SendAs::kPdf ||
-         (sendAs == SendAs::kAutomatic && IsDriverlessQueue(http_, *dest_));
+  switch (RequestedFormat().sendAs) {
+    case SendAs::kPdf:
+      return true;
+    case SendAs::kPcl:
+      if (!QueueTakesPcl(http_, *dest_)) RaisePrinterError(PclRefusedMessage(dest_->name));
+      return false;
+    case SendAs::kAutomatic:
+      break;
+  }
+  return !QueueTakesPcl(http_, *dest_);
 }
 
 // A refusal during the document's end is the end's refusal.

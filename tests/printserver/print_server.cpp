@@ -75,8 +75,8 @@ std::vector<fs::path> FilesOpenBy(const fs::path& pidFile) {
 // The documents that the driverless printer keeps (JOB-NAME.EXT), in job
 // order. One that it is still receiving is open in its process, and not
 // among them.
-std::vector<fs::path> DriverlessDocuments(const fs::path& serverDir, const fs::path& queueDir) {
-  const std::vector<fs::path> receiving = FilesOpenBy(serverDir / "run" / "ippeveprinter.pid");
+std::vector<fs::path> DriverlessDocuments(const fs::path& pidFile, const fs::path& queueDir) {
+  const std::vector<fs::path> receiving = FilesOpenBy(pidFile);
   std::vector<std::pair<unsigned long, fs::path>> documents;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(queueDir, error)) {
@@ -115,7 +115,11 @@ TestPrintServer::TestPrintServer(std::string dir) : dir_(std::move(dir)) {}
 
 std::vector<fs::path> TestPrintServer::ReceivedJobFiles(const std::string& queue) const {
   const fs::path queueDir = fs::path(dir_) / "printer" / queue;
-  return queue == kEverywhere ? DriverlessDocuments(dir_, queueDir) : LoopbackJobFiles(queueDir);
+  const fs::path run = fs::path(dir_) / "run";
+  if (queue == kEverywhere) return DriverlessDocuments(run / "ippeveprinter.pid", queueDir);
+  if (queue == kPhotoEverywhere)
+    return DriverlessDocuments(run / "ippeveprinter-photo.pid", queueDir);
+  return LoopbackJobFiles(queueDir);
 }
 
 std::vector<std::string> TestPrintServer::ReceivedJobs(const std::string& queue) const {
