@@ -14,9 +14,10 @@
 namespace vorn {
 namespace {
 
-// How often libcups looks back while it waits: the delay before an
-// interrupting signal takes effect.
-constexpr double kLookBackSeconds = 1.0;
+// How often libcups looks back while it waits: the longest delay before an
+// interrupting signal takes effect (a wait that the signal breaks starts
+// again for the full time), well inside the second a signal may take.
+constexpr double kLookBackSeconds = 0.5;
 
 // libcups reports every failed connection as "Host is down". A connection
 // of our own to the same addresses tells the reason a user can act on (no

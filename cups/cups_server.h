@@ -30,11 +30,11 @@ using HttpConnection = std::unique_ptr<http_t, HttpClose>;
 // made: give up, or still connect, to clean up after the interruption.
 enum class AfterInterruption { kGiveUp, kStillConnect };
 
-// A connection whose every wait is bounded: libcups looks back every second
-// while it waits (httpSetTimeout), and gives up once the server has been
-// silent for the connection's timeout (kPrintServerTimeout unless asked
-// otherwise), or at once when an interrupting signal has come
-// (interruption.h).
+// A connection whose every wait is bounded: libcups looks back twice a
+// second while it waits (httpSetTimeout), and gives up once the server has
+// been silent for the connection's timeout (kPrintServerTimeout unless asked
+// otherwise), past a deadline set for a whole answer (AnswerWithin), or at
+// once when an interrupting signal has come (interruption.h).
 class PrintServerConnection {
  public:
   PrintServerConnection() = default;

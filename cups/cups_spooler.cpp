@@ -50,15 +50,16 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
                                 media.empty() ? 0 : 1, &paperOption);
   if (jobId_ == 0) {
     RaiseIfServerSilent();
-    RaiseStartDocRefused();
+    RaiseStartDocRefused(RefusalReason());
   }
   // The job holds exactly one document, so it is the last one.
   if (Cups().cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
                                format.c_str(), 1) != HTTP_STATUS_CONTINUE) {
     const bool silent = http_.TimedOut();
+    const std::string reason = RefusalReason();
     CancelJob();
     if (silent) RaisePrinterError(SilentServerMessage());
-    RaiseStartDocRefused();
+    RaiseStartDocRefused(reason);
   }
   documentOpen_ = true;
   if (pdf)
@@ -81,6 +82,16 @@ bool CupsSpooler::SendsPdf() {
       break;
   }
   return !QueueTakesPcl(http_, *dest_);
+}
+
+// Why the server refused the request just made, as it put it; else what the
+// queue says of itself (printer-state-message).
+std::string CupsSpooler::RefusalReason() const {
+  const char* reason = Cups().cupsLastErrorString();
+  if (reason != nullptr && *reason != '\0') return reason;
+  const char* state =
+      Cups().cupsGetOption("printer-state-message", dest_->num_options, dest_->options);
+  return state != nullptr ? state : "";
 }
 
 // A refusal during the document's end is the end's refusal.

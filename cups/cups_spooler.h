@@ -45,6 +45,7 @@ class CupsSpooler final : public BufferedSpooler {
   // configuration unless a PDF was asked for. Raises EPrinter for PCL asked
   // for a queue that does not take it.
   bool SendsPdf();
+  std::string RefusalReason() const;
   void RaiseIfServerSilent() const;
   void CancelJob() noexcept;
   void Release() noexcept;

@@ -154,7 +154,8 @@ TEST_F(DriverlessRun, ARefusedJobIsReportedNeverPassedOffAsPrinted) {
     EXPECT_EQ(MaskAddress(result.out),
               LinesUpToFound(c.queue) +
                   "Exception Exception in module VornPrint at ########.\r\n"
-                  "StartDocPrinter() API failed @ StartJob.\r\n\r\n");
+                  "StartDocPrinter() API failed @ StartJob: Destination \"" +
+                  c.queue.name + "\" is not accepting jobs.\r\n\r\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(server.PendingJobs().empty());
     EXPECT_EQ(server.FinishedJobs().size(), finished);
