@@ -37,7 +37,8 @@ bool IsOneOf(std::string_view word, auto const& known) {
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() &&
+         EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
@@ -153,14 +154,21 @@ void RaiseIfServerLost(const PrintServerConnection& http) {
     RaisePrinterError(UnreachableServerMessage(Cups().cupsLastErrorString()));
 }
 
+// The unreachable-server message for a connection that failed: the
+// system's reason, when it left one.
+std::string LostConnectionMessage(http_t* connection) {
+  const int err = Cups().httpError(connection);
+  return UnreachableServerMessage(err != 0 ? SystemReason(err) : "connection lost");
+}
+
 // A connection left in the middle of an answer takes no further request: a
 // new one on the same address, bounded like the first.
 void StartAfresh(PrintServerConnection& http) {
-  if (Cups().httpReconnect2(http.get(),
-                            static_cast<int>(std::chrono::milliseconds(kPrintServerTimeout).count()),
+  const auto timeout = std::chrono::milliseconds(kPrintServerTimeout);
+  if (Cups().httpReconnect2(http.get(), static_cast<int>(timeout.count()),
                             InterruptionCancelFlag()) != 0) {
     CheckInterruption();
-    RaisePrinterError(UnreachableServerMessage(SystemReason(Cups().httpError(http.get()))));
+    RaisePrinterError(LostConnectionMessage(http.get()));
   }
 }
 
@@ -190,8 +198,7 @@ Description ReadDescription(PrintServerConnection& http, const std::string& queu
   }
   CheckInterruption();
   if (http.TimedOut() || http.PastDeadline()) RaisePrinterError(SilentServerMessage());
-  if (status == HTTP_STATUS_ERROR)
-    RaisePrinterError(UnreachableServerMessage(SystemReason(cups.httpError(connection))));
+  if (status == HTTP_STATUS_ERROR) RaisePrinterError(LostConnectionMessage(connection));
   if (status != HTTP_STATUS_OK) {
     cups.httpFlush(connection);
     CheckInterruption();
@@ -212,8 +219,7 @@ Description ReadDescription(PrintServerConnection& http, const std::string& queu
   }
   CheckInterruption();
   if (http.TimedOut() || http.PastDeadline()) RaisePrinterError(SilentServerMessage());
-  if (got < 0)
-    RaisePrinterError(UnreachableServerMessage(SystemReason(cups.httpError(connection))));
+  if (got < 0) RaisePrinterError(LostConnectionMessage(connection));
   return Description::kRead;
 }
 

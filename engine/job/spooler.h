@@ -37,8 +37,8 @@ namespace vorn {
 // saying why.
 [[noreturn]] void RaiseStartDocRefused();
 // The same with the reason the spooler gave, after the usual text.
-[[noreturn]] void RaiseStartDocRefused(const std::string& reason,
-                                       std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseStartDocRefused(
+    const std::string& reason, std::source_location where = std::source_location::current());
 [[noreturn]] void RaiseWriteRefused();
 [[noreturn]] void RaiseEndDocRefused();
 

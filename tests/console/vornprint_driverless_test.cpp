@@ -177,7 +177,8 @@ TEST_F(DriverlessRun, AClassWithAMemberThatTakesNoPclGetsAPdf) {
            laser + postScript;
   };
   const auto deadline = std::chrono::steady_clock::now() + kJobTimeout;
-  while (!(arrived() && server.PendingJobs().empty()) && std::chrono::steady_clock::now() < deadline)
+  while (!(arrived() && server.PendingJobs().empty()) &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(arrived());
   const char* member =

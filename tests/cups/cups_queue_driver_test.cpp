@@ -81,8 +81,8 @@ TEST(QueueDriver, AQueueTakesPclWhenItsDriverMakesPcl) {
       {"CMD of an inkjet's raster PCL", "*1284DeviceID: \"CMD:PCL3GUI,PJL;\"\n", false},
       {"CMD of PCLm", "*1284DeviceID: \"CMD:PCLM,PWGRASTER;\"\n", false},
       {"PCL only in the model's name", "*1284DeviceID: \"MDL:PCL Printer;CMD:PS;\"\n", false},
-      {"a PCL filter in a comment", "*% *cupsFilter: \"application/vnd.cups-raster 50 rastertohp\"\n",
-       false},
+      {"a PCL filter in a comment",
+       "*% *cupsFilter: \"application/vnd.cups-raster 50 rastertohp\"\n", false},
       {"no driver lines (PostScript)", "", false},
       // A printer that also lists JPEG is driverless all the same.
       {"driverless with JPEG",
