@@ -16,6 +16,8 @@ namespace vorn {
   X(cupsCancelJob2)            \
   X(cupsCopyDestInfo)          \
   X(cupsCreateJob)             \
+  X(cupsDoAuthentication)      \
+  X(cupsDoRequest)             \
   X(cupsEncryption)            \
   X(cupsFindDestDefault)       \
   X(cupsFindDestSupported)     \
@@ -27,7 +29,6 @@ namespace vorn {
   X(cupsGetDestMediaCount)     \
   X(cupsGetDestMediaDefault)   \
   X(cupsGetDests2)             \
-  X(cupsGetFd)                 \
   X(cupsGetJobs2)              \
   X(cupsGetNamedDest)          \
   X(cupsGetOption)             \
@@ -42,15 +43,27 @@ namespace vorn {
   X(httpAddrFreeList)          \
   X(httpAddrGetList)           \
   X(httpAddrLength)            \
+  X(httpClearFields)           \
   X(httpClose)                 \
   X(httpConnect2)              \
+  X(httpError)                 \
+  X(httpFlush)                 \
+  X(httpGet)                   \
   X(httpGetActivity)           \
+  X(httpGetAuthString)         \
+  X(httpRead2)                 \
+  X(httpReconnect2)            \
+  X(httpSetField)              \
   X(httpSetTimeout)            \
+  X(httpUpdate)                \
+  X(ippAddString)              \
   X(ippAttributeString)        \
+  X(ippDelete)                 \
   X(ippFindAttribute)          \
   X(ippGetCollection)          \
   X(ippGetCount)               \
   X(ippGetString)              \
+  X(ippNewRequest)             \
   X(ippPort)
 
 struct CupsLibrary {

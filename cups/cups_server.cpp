@@ -14,9 +14,10 @@
 namespace vorn {
 namespace {
 
-// How often libcups looks back while it waits: the delay before an
-// interrupting signal takes effect.
-constexpr double kLookBackSeconds = 1.0;
+// How often libcups looks back while it waits: the longest delay before an
+// interrupting signal takes effect (a wait that the signal breaks starts
+// again for the full time), well inside the second a signal may take.
+constexpr double kLookBackSeconds = 0.5;
 
 // libcups reports every failed connection as "Host is down". A connection
 // of our own to the same addresses tells the reason a user can act on (no
@@ -52,10 +53,26 @@ std::string ConnectionFailureReason(const std::string& cupsReason) {
 int PrintServerConnection::KeepWaiting(http_t* http, void* data) {
   auto* silence = static_cast<Silence*>(data);
   if (InterruptionRecorded() || silence->timedOut) return 0;
+  if (silence->deadline && std::chrono::steady_clock::now() >= *silence->deadline) {
+    silence->timedOut = true;
+    return 0;
+  }
   const std::time_t silent = std::time(nullptr) - Cups().httpGetActivity(http);
   if (silent < silence->timeout.count()) return 1;
   silence->timedOut = true;
   return 0;
+}
+
+PrintServerConnection::DeadlineGuard PrintServerConnection::AnswerWithin(
+    std::chrono::steady_clock::duration limit) {
+  if (silence_) silence_->deadline = std::chrono::steady_clock::now() + limit;
+  return DeadlineGuard(*this);
+}
+
+bool PrintServerConnection::PastDeadline() {
+  if (!silence_ || !silence_->deadline) return false;
+  if (std::chrono::steady_clock::now() >= *silence_->deadline) silence_->timedOut = true;
+  return silence_->timedOut;
 }
 
 std::string PrintServerName() {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorn {
@@ -29,11 +30,11 @@ using HttpConnection = std::unique_ptr<http_t, HttpClose>;
 // made: give up, or still connect, to clean up after the interruption.
 enum class AfterInterruption { kGiveUp, kStillConnect };
 
-// A connection whose every wait is bounded: libcups looks back every second
-// while it waits (httpSetTimeout), and gives up once the server has been
-// silent for the connection's timeout (kPrintServerTimeout unless asked
-// otherwise), or at once when an interrupting signal has come
-// (interruption.h).
+// A connection whose every wait is bounded: libcups looks back twice a
+// second while it waits (httpSetTimeout), and gives up once the server has
+// been silent for the connection's timeout (kPrintServerTimeout unless asked
+// otherwise), past a deadline set for a whole answer (AnswerWithin), or at
+// once when an interrupting signal has come (interruption.h).
 class PrintServerConnection {
  public:
   PrintServerConnection() = default;
@@ -47,6 +48,26 @@ class PrintServerConnection {
   // look, so a request that libcups retries cannot double the time.
   bool TimedOut() const { return silence_ != nullptr && silence_->timedOut; }
 
+  // Until the guard returned goes, every wait also gives up at the deadline,
+  // as though the server had been silent for the full time: a bound on a
+  // whole answer that a server could otherwise trickle, byte by byte, each
+  // byte ending a silence.
+  class DeadlineGuard {
+   public:
+    explicit DeadlineGuard(PrintServerConnection& connection) : connection_(connection) {}
+    ~DeadlineGuard() {
+      if (connection_.silence_) connection_.silence_->deadline.reset();
+    }
+    DeadlineGuard(const DeadlineGuard&) = delete;
+    DeadlineGuard& operator=(const DeadlineGuard&) = delete;
+
+   private:
+    PrintServerConnection& connection_;
+  };
+  [[nodiscard]] DeadlineGuard AnswerWithin(std::chrono::steady_clock::duration limit);
+  // True once the deadline set is past (it then counts as timed out).
+  bool PastDeadline();
+
  private:
   friend PrintServerConnection ConnectToPrintServer(std::string&, AfterInterruption,
                                                     std::chrono::seconds);
@@ -54,6 +75,7 @@ class PrintServerConnection {
   struct Silence {
     std::chrono::seconds timeout;
     bool timedOut = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
   };
   static int KeepWaiting(http_t* http, void* silence);
 

@@ -52,15 +52,16 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
                                 media.empty() ? 0 : 1, &paperOption);
   if (jobId_ == 0) {
     RaiseIfServerSilent();
-    RaiseStartDocRefused();
+    RaiseStartDocRefused(RefusalReason());
   }
   // The job holds exactly one document, so it is the last one.
   if (Cups().cupsStartDocument(http_.get(), dest_->name, jobId_, documentName.c_str(),
                                format.c_str(), 1) != HTTP_STATUS_CONTINUE) {
     const bool silent = http_.TimedOut();
+    const std::string reason = RefusalReason();
     CancelJob();
     if (silent) RaisePrinterError(SilentServerMessage());
-    RaiseStartDocRefused();
+    RaiseStartDocRefused(reason);
   }
   documentOpen_ = true;
   if (pdf)
@@ -69,10 +70,30 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
     StartBuffering();
 }
 
+// PCL only to a queue that takes it (cups_queue_driver.h). PCL asked for a
+// queue that does not take it is refused before any job is made: its
+// printer would print garbage, or nothing while CUPS says completed.
 bool CupsSpooler::SendsPdf() {
-  const SendAs sendAs = RequestedFormat().sendAs;
-  return sendAs == SendAs::kPdf ||
-         (sendAs == SendAs::kAutomatic && IsDriverlessQueue(http_, *dest_));
+  switch (RequestedFormat().sendAs) {
+    case SendAs::kPdf:
+      return true;
+    case SendAs::kPcl:
+      if (!QueueTakesPcl(http_, *dest_)) RaisePrinterError(PclRefusedMessage(dest_->name));
+      return false;
+    case SendAs::kAutomatic:
+      break;
+  }
+  return !QueueTakesPcl(http_, *dest_);
+}
+
+// Why the server refused the request just made, as it put it; else what the
+// queue says of itself (printer-state-message).
+std::string CupsSpooler::RefusalReason() const {
+  const char* reason = Cups().cupsLastErrorString();
+  if (reason != nullptr && *reason != '\0') return reason;
+  const char* state =
+      Cups().cupsGetOption("printer-state-message", dest_->num_options, dest_->options);
+  return state != nullptr ? state : "";
 }
 
 // A refusal during the document's end is the end's refusal.

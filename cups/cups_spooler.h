@@ -1,8 +1,8 @@
 // The raw spooler on CUPS: a printer is a destination of the print server,
 // and a document is a raw job (application/vnd.cups-raw), so the bytes reach
 // the printer unchanged. A document sent as a PDF (asked for, or chosen for
-// a driverless queue: see cups_queue_driver.h) is a job whose document is
-// application/pdf, laid out on the queue's default paper.
+// a queue that takes no PCL: see cups_queue_driver.h) is a job whose
+// document is application/pdf, laid out on the queue's default paper.
 //
 // Writes are joined in a buffer and sent in large pieces, so a one-byte
 // write costs no system call; the printer receives the same byte sequence.
@@ -41,9 +41,11 @@ class CupsSpooler final : public BufferedSpooler {
   void Send(const char* data, std::size_t size, SpoolerCall call) override;
 
  private:
-  // Whether the document goes as a PDF; asks the server for a driverless
-  // queue's configuration when the format leaves it to the queue.
+  // Whether the document goes as a PDF; asks the server for the queue's
+  // configuration unless a PDF was asked for. Raises EPrinter for PCL asked
+  // for a queue that does not take it.
   bool SendsPdf();
+  std::string RefusalReason() const;
   void RaiseIfServerSilent() const;
   void CancelJob() noexcept;
   void Release() noexcept;

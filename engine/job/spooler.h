@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <source_location>
 #include <string>
 
 #include "engine/base/interruption.h"
@@ -35,6 +36,9 @@ namespace vorn {
 // The raw spool job's messages for a call that the spooler refused without
 // saying why.
 [[noreturn]] void RaiseStartDocRefused();
+// The same with the reason the spooler gave, after the usual text.
+[[noreturn]] void RaiseStartDocRefused(
+    const std::string& reason, std::source_location where = std::source_location::current());
 [[noreturn]] void RaiseWriteRefused();
 [[noreturn]] void RaiseEndDocRefused();
 

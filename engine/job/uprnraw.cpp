@@ -95,6 +95,12 @@ namespace vorn {
 
 void RaiseStartDocRefused() { RaiseException("StartDocPrinter() API failed @ StartJob"); }
 
+void RaiseStartDocRefused(const std::string& reason, std::source_location where) {
+  std::string message = "StartDocPrinter() API failed @ StartJob";
+  if (!reason.empty()) message += ": " + reason;
+  RaiseException(message, where);
+}
+
 void RaiseWriteRefused() { RaiseException("WritePrinter() API failed @ WriteData"); }
 
 void RaiseEndDocRefused() { RaiseException("EndDocPrinter() API failed @ EndJob"); }

@@ -37,13 +37,18 @@ class DiscoveredPrinter : public ::testing::Test {
 
 TEST_F(DiscoveredPrinter, ListsWhatLpstatListsEachNameOnce) {
   const ChildResult lpstat = RunChild(ChildRun{{"/usr/bin/lpstat", "-e"}});
+  // Air_Everywhere and Photo are printers found on the network, with no
+  // queue of their name; Photo is the printer of the Photo_ queues.
   EXPECT_EQ(lpstat.out,
-            "Air_Everywhere\nAlpha_Raw\nEverywhere\nOffice_Laser\nPlotter_Raw\nReject_Raw\n");
+            "Air_Everywhere\nAlpha_Raw\nEverywhere\nOffice_Laser\nPhoto\nPhoto_Driverless\n"
+            "Photo_Everywhere\nPlotter_Raw\nPool_Mixed\nPostScript_Generic\nReject_Raw\n");
   const ChildResult result = Run({"/listprinters"});
   EXPECT_EQ(result.out, kBanner +
                             "Legal printers are as follows:\r\n\t0\tAir_Everywhere\r\n"
                             "\t1\tAlpha_Raw\r\n\t2\tEverywhere\r\n\t3\tOffice_Laser\r\n"
-                            "\t4\tPlotter_Raw\r\n\t5\tReject_Raw\r\n");
+                            "\t4\tPhoto\r\n\t5\tPhoto_Driverless\r\n\t6\tPhoto_Everywhere\r\n"
+                            "\t7\tPlotter_Raw\r\n\t8\tPool_Mixed\r\n\t9\tPostScript_Generic\r\n"
+                            "\t10\tReject_Raw\r\n");
   EXPECT_EQ(result.status, 0);
 }
 

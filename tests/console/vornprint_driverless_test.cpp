@@ -1,12 +1,13 @@
 // The built VornPrint against the driverless test print server: each queue
 // gets what it takes (a raw queue and the PCL driver's the PCL, byte for
-// byte; the driverless queue a PDF on its default paper), /pcl and /pdf
-// send what they say whatever the queue, and a job the queue refuses is
-// reported, never passed off as printed.
+// byte; the driverless queue a PDF on its default paper), /pdf sends a PDF
+// whatever the queue, /pcl is refused for a queue that takes no PCL, and a
+// job the queue refuses is reported, never passed off as printed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/console/console_rig.h"
 #include "tests/console/vornprint_runner.h"
@@ -23,14 +24,16 @@ constexpr auto kJobTimeout = 60s;
 const std::string kLetter = "612 x 792 pts (letter)";
 const std::string kA4 = "595.276 x 841.89 pts (A4)";
 
-enum class Arrives { kPcl, kPdf, kNothing };
+// kPostScript: a PDF, as the PostScript driver's filters made it PostScript.
+enum class Arrives { kPcl, kPdf, kPostScript };
 
 // The driverless server's queues, as the program numbers them.
 struct Queue {
   const char* name;
   int number;
 };
-constexpr Queue kRaw{kAlphaRaw, 0}, kDriverless{kEverywhere, 1}, kPclDriver{kOfficeLaser, 2};
+constexpr Queue kRaw{kAlphaRaw, 0}, kDriverless{kEverywhere, 1}, kPclDriver{kOfficeLaser, 2},
+    kPhoto{kPhotoEverywhere, 4}, kMixedClass{kPoolMixed, 6}, kPostScript{kPostScriptGeneric, 7};
 
 struct DriverlessCase {
   std::string name;
@@ -72,19 +75,21 @@ TEST_P(DriverlessServer, SendsEachQueueWhatItTakes) {
   EXPECT_EQ(result.out, LinesUpToFound(c.queue));
   EXPECT_EQ(result.status, 0);
 
-  const std::size_t arrived = c.arrives == Arrives::kNothing ? 0 : 1;
-  ASSERT_TRUE(server.WaitForJobCount(c.queue.name, before + arrived, kJobTimeout));
-  if (c.arrives == Arrives::kNothing) server.ReleaseDriverlessPrinter();
+  ASSERT_TRUE(server.WaitForJobCount(c.queue.name, before + 1, kJobTimeout));
   ASSERT_FALSE(server.FinishedJobs().empty());
   const ServerJob job = server.FinishedJobs().back();
   EXPECT_EQ(job.queue, c.queue.name);
   EXPECT_EQ(job.title, "VornPrint Job");
   EXPECT_EQ(job.state, "completed");
-  EXPECT_EQ(server.ReceivedJobCount(c.queue.name), before + arrived);
+  EXPECT_EQ(server.ReceivedJobCount(c.queue.name), before + 1);
   if (c.arrives == Arrives::kPcl) {
     ListingOptions options;
     options.Variant = ListingVariant::Console;
     EXPECT_EQ(server.ReceivedJobs(c.queue.name).back(), ExpectedListing(hello, options));
+  }
+  if (c.arrives == Arrives::kPostScript) {
+    const std::string received = server.ReceivedJobs(c.queue.name).back();
+    EXPECT_TRUE(received.starts_with("%!PS")) << received.substr(0, 64);
   }
   if (c.arrives == Arrives::kPdf) {
     const std::string received = server.ReceivedJobFiles(c.queue.name).back();
@@ -115,14 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
         DriverlessCase{
             "driverless queue gets a PDF", {"/p:every"}, kDriverless, Arrives::kPdf, kLetter},
         DriverlessCase{"default printer driverless", {}, kDriverless, Arrives::kPdf, kLetter},
+        // It lists JPEG too, which once made it a queue for PCL.
+        DriverlessCase{"driverless queue with JPEG gets a PDF",
+                       {"/p:photo_e"},
+                       kPhoto,
+                       Arrives::kPdf,
+                       kLetter},
+        // Ghostscript would stop at the PCL; CUPS's filters make the PDF
+        // PostScript.
+        DriverlessCase{
+            "PostScript driver gets a PDF", {"/p:postscript"}, kPostScript, Arrives::kPostScript},
         DriverlessCase{"media over the queue's paper",
                        {"/p:every", "/media:A4"},
                        kDriverless,
                        Arrives::kPdf,
                        kA4},
-        // Its printer refuses the raw document: nothing arrives.
-        DriverlessCase{
-            "pcl to the driverless queue", {"/p:every", "/pcl"}, kDriverless, Arrives::kNothing},
         // A raw queue names no paper: the system's.
         DriverlessCase{"pdf to a raw queue", {"/p:alpha", "/pdf"}, kRaw, Arrives::kPdf, kA4},
         DriverlessCase{"pdf on legal to a raw queue",
@@ -139,7 +151,7 @@ TEST_F(DriverlessRun, ARefusedJobIsReportedNeverPassedOffAsPrinted) {
     Queue queue;
     const char* choice;
   };
-  for (const Case& c : {Case{kDriverless, "/p:every"}, Case{kDriverless, "/pcl"},
+  for (const Case& c : {Case{kDriverless, "/p:every"}, Case{kPclDriver, "/pcl"},
                         Case{kRaw, "/p:alpha"}, Case{kRaw, "/pdf"}}) {
     SCOPED_TRACE(std::string(c.queue.name) + " " + c.choice);
     const std::size_t received = server.ReceivedJobCount(c.queue.name);
@@ -150,12 +162,63 @@ TEST_F(DriverlessRun, ARefusedJobIsReportedNeverPassedOffAsPrinted) {
     EXPECT_EQ(MaskAddress(result.out),
               LinesUpToFound(c.queue) +
                   "Exception Exception in module VornPrint at ########.\r\n"
-                  "StartDocPrinter() API failed @ StartJob.\r\n\r\n");
+                  "StartDocPrinter() API failed @ StartJob: Destination \"" +
+                  c.queue.name + "\" is not accepting jobs.\r\n\r\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(server.PendingJobs().empty());
     EXPECT_EQ(server.FinishedJobs().size(), finished);
     EXPECT_EQ(server.ReceivedJobCount(c.queue.name), received);
   }
+}
+
+// A class whose members are the PCL laser and the PostScript printer: its
+// job may go to either, so it is a PDF, which reaches the member in its own
+// language; never the PCL listing.
+TEST_F(DriverlessRun, AClassWithAMemberThatTakesNoPclGetsAPdf) {
+  const std::size_t laser = server.ReceivedJobCount(kOfficeLaser);
+  const std::size_t postScript = server.ReceivedJobCount(kPostScriptGeneric);
+  const ChildResult result = Print({"/f:hello.txt", "/p:pool"});
+  EXPECT_EQ(result.out, LinesUpToFound(kMixedClass));
+  EXPECT_EQ(result.status, 0);
+  const auto arrived = [&] {
+    return server.ReceivedJobCount(kOfficeLaser) + server.ReceivedJobCount(kPostScriptGeneric) >
+           laser + postScript;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + kJobTimeout;
+  while (!(arrived() && server.PendingJobs().empty()) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(arrived());
+  const char* member =
+      server.ReceivedJobCount(kOfficeLaser) > laser ? kOfficeLaser : kPostScriptGeneric;
+  const std::string received = server.ReceivedJobs(member).back();
+  ListingOptions options;
+  options.Variant = ListingVariant::Console;
+  EXPECT_NE(received, ExpectedListing(hello, options)) << member;
+  // The laser's driver makes PCL raster of the PDF; the other PostScript.
+  if (member == kOfficeLaser)
+    EXPECT_NE(received.find("\x1b*r"), std::string::npos) << "no raster graphics";
+  else
+    EXPECT_TRUE(received.starts_with("%!PS")) << received.substr(0, 64);
+  ASSERT_FALSE(server.FinishedJobs().empty());
+  EXPECT_EQ(server.FinishedJobs().back().state, "completed");
+}
+
+// PCL asked for a queue that takes none (its printer would refuse the raw
+// document while CUPS says completed) is refused before any job is made.
+TEST_F(DriverlessRun, PclForAQueueThatTakesNoneIsRefusedBeforeAnyJob) {
+  const std::size_t received = server.ReceivedJobCount(kEverywhere);
+  const std::size_t finished = server.FinishedJobs().size();
+  const ChildResult result = Print({"/f:hello.txt", "/p:every", "/pcl"});
+  EXPECT_EQ(MaskAddress(result.out),
+            LinesUpToFound(kDriverless) +
+                "Exception EPrinter in module VornPrint at ########.\r\n"
+                "Everywhere does not print PCL; send the listing as a PDF (/pdf), or leave the "
+                "choice to VornPrint.\r\n\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(server.PendingJobs().empty());
+  EXPECT_EQ(server.FinishedJobs().size(), finished);
+  EXPECT_EQ(server.ReceivedJobCount(kEverywhere), received);
 }
 
 }  // namespace

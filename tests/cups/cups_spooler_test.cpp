@@ -61,7 +61,10 @@ TEST_F(CupsSpoolerTest, QueueThatRejectsJobsRefusesTheDocumentAndQueuesNothing) 
   server.RejectJobs(queue);
   std::string message = ErrorOf([&] { ListOn(queue); }, kException);
   server.AcceptJobs(queue);
-  EXPECT_EQ(message, "StartDocPrinter() API failed @ StartJob");
+  // The usual text, and the server's reason after it.
+  EXPECT_EQ(message,
+            "StartDocPrinter() API failed @ StartJob: Destination \"Reject_Raw\" is not "
+            "accepting jobs.");
   EXPECT_TRUE(server.PendingJobs().empty());
   EXPECT_EQ(server.FinishedJobs().size(), finishedBefore);
 

@@ -138,6 +138,18 @@ TEST(DriverlessServer, QueuesDescribeTheirDrivers) {
        std::vector<std::string>{R"(*cupsFilter: "application/vnd.cups-raster 50 rastertohp")"},
        "Generic PCL Laser Printer"},
       {testing::kAlphaRaw, std::nullopt, "Local Raw Printer"},
+      // A printer that lists JPEG gets a filter line for it.
+      {testing::kPhotoEverywhere,
+       std::vector<std::string>{R"(*cupsFilter2: "image/jpeg image/jpeg 0 -")",
+                                R"(*cupsFilter2: "application/vnd.cups-pdf application/pdf 10 -")",
+                                R"(*cupsFilter2: "image/pwg-raster image/pwg-raster 100 -")"},
+       " - IPP Everywhere"},
+      {testing::kPhotoDriverless,
+       std::vector<std::string>{R"(*cupsFilter2: "application/vnd.cups-pdf application/pdf 200 -")",
+                                R"(*cupsFilter2: "image/pwg-raster image/pwg-raster 10 -")",
+                                R"(*cupsFilter2: "image/jpeg image/jpeg 0 -")"},
+       ", driverless, cups-filters 1.28.17"},
+      {testing::kPostScriptGeneric, std::vector<std::string>{}, "Generic PostScript Printer"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FilterLinesOf(c.queue), c.filterLines) << c.queue;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -29,15 +30,14 @@ int Listen(int& port) {
 
 std::string LoopbackAddress(int port) { return "127.0.0.1:" + std::to_string(port); }
 
-void AddPrinter(ipp_t* response, const std::string& name) {
+void AddPrinter(ipp_t* response, const std::string& name, const std::string& makeAndModel) {
   char uri[1024];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 631,
                    "/printers/%s", name.c_str());
   ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, name.c_str());
   ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-uri-supported", nullptr, uri);
-  // Raw queues, as cupsd describes them: the listing goes out as PCL.
   ippAddString(response, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-make-and-model", nullptr,
-               "Local Raw Printer");
+               makeAndModel.c_str());
   ippAddInteger(response, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-type", CUPS_PRINTER_LOCAL);
   ippAddInteger(response, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
   ippAddBoolean(response, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
@@ -51,7 +51,7 @@ ipp_t* Answer(const PrintServerScript& script, ipp_t* request) {
     case IPP_OP_CUPS_GET_PRINTERS:
       for (std::size_t i = 0; i < printers.size(); ++i) {
         if (i > 0) ippAddSeparator(response);
-        AddPrinter(response, printers[i]);
+        AddPrinter(response, printers[i], script.makeAndModel);
       }
       if (printers.empty()) ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
       break;
@@ -59,11 +59,11 @@ ipp_t* Answer(const PrintServerScript& script, ipp_t* request) {
       if (printers.empty())
         ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
       else
-        AddPrinter(response, printers.front());
+        AddPrinter(response, printers.front(), script.makeAndModel);
       break;
     case IPP_OP_GET_PRINTER_ATTRIBUTES:
       if (script.takesJobs && !printers.empty())
-        AddPrinter(response, printers.front());
+        AddPrinter(response, printers.front(), script.makeAndModel);
       else
         ippSetStatusCode(response, IPP_STATUS_ERROR_NOT_FOUND);
       break;
@@ -72,6 +72,10 @@ ipp_t* Answer(const PrintServerScript& script, ipp_t* request) {
       ippAddInteger(response, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_PENDING);
       break;
     case IPP_OP_CANCEL_JOB:
+      break;
+    case IPP_OP_SEND_DOCUMENT:
+      ippAddInteger(response, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", ScriptedPrintServer::kJobId);
+      ippAddInteger(response, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_PENDING);
       break;
     default:
       ippSetStatusCode(response, IPP_STATUS_ERROR_OPERATION_NOT_SUPPORTED);
@@ -118,6 +122,85 @@ std::vector<int> ScriptedPrintServer::CancelledJobs() const {
   return cancelled_;
 }
 
+std::vector<std::string> ScriptedPrintServer::DocumentFormats() const {
+  std::lock_guard lock(mutex_);
+  return formats_;
+}
+
+bool ScriptedPrintServer::StopsWithin(std::chrono::milliseconds time) {
+  std::unique_lock lock(mutex_);
+  return stopped_.wait_for(lock, time, [this] { return stopping_; });
+}
+
+bool ScriptedPrintServer::SendRaw(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<std::size_t>(sent);
+  }
+  return true;
+}
+
+// Answers a GET of a driver description as the script says, written raw on
+// the connection, which then closes (as the answer says): the request's
+// state in libcups stays unfinished.
+void ScriptedPrintServer::AnswerDescription(http_t* client) {
+  ++descriptionRequests_;
+  const int fd = httpGetFd(client);
+  const std::string& text = script_.descriptionText;
+  if (script_.description == DescriptionAnswer::kNone) {
+    const std::string notFound =
+        "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    SendRaw(fd, notFound.data(), notFound.size());
+    return;
+  }
+  // An endless answer claims a length that no reader gets to the end of.
+  constexpr std::size_t kHugeSize = std::size_t{1} << 30;
+  std::size_t length = text.size();
+  if (script_.description == DescriptionAnswer::kHuge)
+    length = (kHugeSize / std::max<std::size_t>(text.size(), 1)) * text.size();
+  if (script_.description == DescriptionAnswer::kEndless) length = std::size_t{1} << 40;
+  const std::string headers =
+      "HTTP/1.1 200 OK\r\nConnection: close\r\n"
+      "Content-Type: application/vnd.cups-ppd\r\n"
+      "Content-Length: " +
+      std::to_string(length) + "\r\n\r\n";
+  if (!SendRaw(fd, headers.data(), headers.size())) return;
+  switch (script_.description) {
+    case DescriptionAnswer::kNone:
+    case DescriptionAnswer::kWhole:
+      if (SendRaw(fd, text.data(), text.size())) descriptionBytes_ += text.size();
+      return;
+    case DescriptionAnswer::kHuge:
+    case DescriptionAnswer::kEndless:
+      for (std::size_t sent = 0; sent < length && SendRaw(fd, text.data(), text.size());
+           sent += text.size())
+        descriptionBytes_ += text.size();
+      return;
+    case DescriptionAnswer::kTrickled:
+      for (char c : text) {
+        if (!SendRaw(fd, &c, 1)) return;
+        ++descriptionBytes_;
+        if (StopsWithin(std::chrono::seconds(2))) return;
+      }
+      return;
+    case DescriptionAnswer::kStalled:
+      if (SendRaw(fd, text.data(), text.size() / 2)) descriptionBytes_ += text.size() / 2;
+      StopsWithin(std::chrono::hours(1));
+      return;
+  }
+}
+
+// Reads the rest of a Send-Document's body: the document.
+bool ScriptedPrintServer::ReadDocument(http_t* client) {
+  char buffer[65536];
+  ssize_t got;
+  while ((got = httpRead2(client, buffer, sizeof buffer)) > 0) {
+  }
+  return got == 0;
+}
+
 // One thread per connection; the threads are joined when the server stops.
 void ScriptedPrintServer::Accept() {
   for (;;) {
@@ -139,11 +222,16 @@ void ScriptedPrintServer::Accept() {
 void ScriptedPrintServer::Serve(http_t* client) {
   for (;;) {
     char resource[1024];
-    if (httpReadRequest(client, resource, sizeof resource) != HTTP_STATE_POST) break;
+    const http_state_t state = httpReadRequest(client, resource, sizeof resource);
+    if (state != HTTP_STATE_POST && state != HTTP_STATE_GET) break;
     http_status_t status;
     while ((status = httpUpdate(client)) == HTTP_STATUS_CONTINUE) {
     }
     if (status != HTTP_STATUS_OK) break;
+    if (state == HTTP_STATE_GET) {
+      AnswerDescription(client);
+      break;
+    }
     if (httpGetExpect(client) == HTTP_STATUS_CONTINUE &&
         httpWriteResponse(client, HTTP_STATUS_CONTINUE) < 0)
       break;
@@ -159,8 +247,18 @@ void ScriptedPrintServer::Serve(http_t* client) {
       if (operation == IPP_OP_CANCEL_JOB)
         if (ipp_attribute_t* job = ippFindAttribute(request, "job-id", IPP_TAG_INTEGER))
           cancelled_.push_back(ippGetInteger(job, 0));
+      if (operation == IPP_OP_SEND_DOCUMENT) {
+        ipp_attribute_t* format = ippFindAttribute(request, "document-format", IPP_TAG_MIMETYPE);
+        const char* name = format != nullptr ? ippGetString(format, 0, nullptr) : nullptr;
+        formats_.emplace_back(name != nullptr ? name : "");
+      }
     }
-    if (operation == IPP_OP_SEND_DOCUMENT && script_.takesJobs) {
+    if (operation == IPP_OP_SEND_DOCUMENT && script_.takesJobs && script_.readsDocuments &&
+        !ReadDocument(client)) {
+      ippDelete(request);
+      break;
+    }
+    if (operation == IPP_OP_SEND_DOCUMENT && script_.takesJobs && !script_.readsDocuments) {
       ippDelete(request);
       std::unique_lock lock(mutex_);
       stopped_.wait(lock, [this] { return stopping_; });

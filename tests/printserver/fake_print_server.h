@@ -1,13 +1,17 @@
 // Print servers that no real cupsd can be, on a loopback port of the test's
 // own (CUPS_SERVER=Address()): one that accepts connections and never
 // answers, and one that answers from a script, with printer names that hold
-// control characters (cupsd refuses such names) and a job whose document it
-// stops reading.
+// control characters (cupsd refuses such names), a job whose document it
+// stops reading, and driver descriptions that are huge, endless, trickled
+// or cut off.
 #pragma once
 
 #include <cups/http.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +35,17 @@ class SilentPrintServer {
   int port_ = 0;
 };
 
+// How the server answers a request for a printer's driver description
+// (GET /printers/NAME.ppd).
+enum class DescriptionAnswer {
+  kNone,      // not found, as for a raw queue
+  kWhole,     // the text, at once
+  kHuge,      // the text over and over, to 1 GiB
+  kEndless,   // the text over and over, for good
+  kTrickled,  // the text, one byte every two seconds
+  kStalled,   // the headers and the first half of the text, then nothing
+};
+
 struct PrintServerScript {
   // The server's printers in order; the first is its default.
   std::vector<std::string> printers;
@@ -39,6 +54,13 @@ struct PrintServerScript {
   // once the connection's buffers are full. Otherwise no printer can be
   // opened (client-error-not-found).
   bool takesJobs = false;
+  // The printers' make and model: a raw queue's unless set.
+  std::string makeAndModel = "Local Raw Printer";
+  DescriptionAnswer description = DescriptionAnswer::kNone;
+  std::string descriptionText = "";
+  // With takesJobs: the document of Send-Document is read to its end and
+  // the job accepted, rather than left unread.
+  bool readsDocuments = false;
 };
 
 class ScriptedPrintServer {
@@ -57,10 +79,24 @@ class ScriptedPrintServer {
   // is 8, ...), and the job ids that Cancel-Job named.
   std::vector<int> Operations() const;
   std::vector<int> CancelledJobs() const;
+  // The document-format of each Send-Document, in order.
+  std::vector<std::string> DocumentFormats() const;
+  // Requests for a driver description so far, and the bytes of description
+  // text sent in all.
+  int DescriptionRequests() const { return descriptionRequests_; }
+  std::size_t DescriptionBytesSent() const { return descriptionBytes_; }
 
  private:
   void Accept();
   void Serve(http_t* client);
+  void AnswerDescription(http_t* client);
+  bool ReadDocument(http_t* client);
+  // Sends size bytes raw on the connection; false once it is closed or the
+  // server stops.
+  bool SendRaw(int fd, const char* data, std::size_t size);
+  // Waits for the time given, or less when the server stops; true when it
+  // did.
+  bool StopsWithin(std::chrono::milliseconds time);
 
   PrintServerScript script_;
   int listener_ = -1;
@@ -71,6 +107,9 @@ class ScriptedPrintServer {
   std::vector<int> connections_;  // open client sockets, shut down when stopping
   std::vector<int> operations_;
   std::vector<int> cancelled_;
+  std::vector<std::string> formats_;
+  std::atomic<int> descriptionRequests_ = 0;
+  std::atomic<std::size_t> descriptionBytes_ = 0;
   std::vector<std::thread> servers_;
   std::thread acceptor_;
 };

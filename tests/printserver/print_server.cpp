@@ -125,6 +125,8 @@ std::vector<fs::path> TestPrintServer::ReceivedJobFiles(const std::string& queue
   if (queue == kEverywhere) return DriverlessDocuments(run / "ippeveprinter.pid", queueDir);
   if (queue == kAirEverywhere)
     return DriverlessDocuments(run / ("ippeveprinter-" + queue + ".pid"), queueDir);
+  if (queue == kPhotoEverywhere)
+    return DriverlessDocuments(run / "ippeveprinter-photo.pid", queueDir);
   return LoopbackJobFiles(queueDir);
 }
 

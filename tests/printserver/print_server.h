@@ -34,9 +34,18 @@ inline constexpr int kDriverlessPort = 8631;
 // namespace (tests/printserver/in-namespace) finds it on the network, and
 // cupsd makes a temporary queue of that name for a job sent to it.
 inline constexpr const char* kAirEverywhere = "Air_Everywhere";
+// The driverless server's other queues: IPP Everywhere and cups-filters'
+// driverless driver on a printer that lists JPEG beside PDF and PWG raster,
+// the Generic PostScript driver on a loopback printer, and a class of it and
+// Office_Laser.
+inline constexpr const char* kPhotoEverywhere = "Photo_Everywhere";
+inline constexpr const char* kPhotoDriverless = "Photo_Driverless";
+inline constexpr const char* kPostScriptGeneric = "PostScript_Generic";
+inline constexpr const char* kPoolMixed = "Pool_Mixed";
 // The driverless server's queues, in the order CUPS lists them.
-inline constexpr std::array<const char*, 5> kDriverlessQueues = {
-    kAlphaRaw, kEverywhere, kOfficeLaser, kPlotterRaw, kRejectRaw};
+inline constexpr std::array<const char*, 9> kDriverlessQueues = {
+    kAlphaRaw,   kEverywhere, kOfficeLaser,       kPhotoDriverless, kPhotoEverywhere,
+    kPlotterRaw, kPoolMixed,  kPostScriptGeneric, kRejectRaw};
 
 // A job as the print server reports it.
 struct ServerJob {
@@ -62,8 +71,9 @@ class TestPrintServer {
 
   // The file of every job that the queue's printer has received completely,
   // oldest first: the bytes of one connection (NNNNNN.bin) from a loopback
-  // printer; from the driverless printer, the document as it came (a PDF or
-  // PWG raster file, JOB-NAME.pdf or .pwg, where JOB counts from 1).
+  // printer; from a driverless printer (Everywhere, Photo_Everywhere: the
+  // photo printer's documents, of both its queues), the document as it came
+  // (a PDF, PWG raster or JPEG file, JOB-NAME.EXT, where JOB counts from 1).
   std::vector<std::filesystem::path> ReceivedJobFiles(const std::string& queue) const;
   // The bytes of these files.
   std::vector<std::string> ReceivedJobs(const std::string& queue) const;

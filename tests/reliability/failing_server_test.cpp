@@ -196,7 +196,8 @@ TEST_F(FailingPrintServer, QueueRejectingJobs) {
   const std::string lines = LinesUpToFound("Reject_Raw", "small.txt", small);
   ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
   EXPECT_TRUE(IsErrorReport(result.out.substr(lines.size()), "Exception",
-                            "StartDocPrinter() API failed @ StartJob"))
+                            "StartDocPrinter() API failed @ StartJob: Destination "
+                            "\"Reject_Raw\" is not accepting jobs."))
       << result.out;
   // Nothing was queued, not even a job that was cancelled.
   EXPECT_TRUE(server.PendingJobs().empty());

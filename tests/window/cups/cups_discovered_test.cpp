@@ -22,7 +22,9 @@ TEST(CupsDiscoveredChooser, ListsTheDestinationsLpstatLists) {
   std::vector<std::string> names;
   for (int i = 0; i < chooser.count(); ++i) names.push_back(chooser.itemText(i).toStdString());
   EXPECT_EQ(names, (std::vector<std::string>{"Air_Everywhere", "Alpha_Raw", "Everywhere",
-                                             "Office_Laser", "Plotter_Raw", "Reject_Raw"}));
+                                             "Office_Laser", "Photo", "Photo_Driverless",
+                                             "Photo_Everywhere", "Plotter_Raw", "Pool_Mixed",
+                                             "PostScript_Generic", "Reject_Raw"}));
   EXPECT_EQ(chooser.PrinterName(), "Everywhere");
   EXPECT_EQ(chooser.currentIndex(), 2);
 }
