@@ -63,7 +63,7 @@ TEST_P(PdfFiles, TheNameOrASwitchChoosesTheFormat) {
   EXPECT_TRUE(pdf.accepted);
   EXPECT_EQ(pdf.pages, 1);
   EXPECT_EQ(pdf.pageSize, c.pageSize);
-  EXPECT_EQ(pdf.title, "VornPrint Job");
+  EXPECT_EQ(pdf.title, "hello.txt");
   // The header, with as much of the path as it has room for; its last
   // columns lie beyond the logical page of paper narrower than Letter, where
   // a printer clips them.

@@ -34,7 +34,7 @@ ListingReport PrintRun::PrintFile(const QString& path) {
     PageLayout layout = FSettings.layout;
     report =
         VornListProcess(QFile::encodeName(path).toStdString(), options, layout, FPlatform,
-                        ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}}});
+                        ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}, {}}});
   } catch (...) {
     FCaption(QString());
     throw;
