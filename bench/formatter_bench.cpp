@@ -22,7 +22,7 @@ using namespace vorn;
 class DiscardingSpooler final : public BufferedSpooler {
  public:
   bool OpenPrinter(const std::string&) override { return true; }
-  void StartDoc(const std::string&) override { StartBuffering(); }
+  void StartDoc(const std::string&, const std::string&) override { StartBuffering(); }
   void StartPage() override {}
   void EndPage() override {}
   void EndDoc() override { StopBuffering(); }

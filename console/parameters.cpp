@@ -22,10 +22,13 @@ constexpr std::array<std::pair<std::string_view, bool Switches::*>, 11> kFlags =
 }};
 
 // The switches that carry a value after their name, ":" included.
-constexpr std::array<std::pair<std::string_view, std::optional<std::string> Switches::*>, 2>
+constexpr std::array<std::pair<std::string_view, std::optional<std::string> Switches::*>, 5>
     kNamedValues = {{
         {"media:", &Switches::media},
         {"enc:", &Switches::encoding},
+        {"copies:", &Switches::copies},
+        {"sides:", &Switches::sides},
+        {"pages:", &Switches::pages},
     }};
 
 bool StartsAsSwitch(const std::string& parameter) {
@@ -83,6 +86,8 @@ Switches::Switches(const Parameters& parameters) {
       KeepFirst(this->*value, NamedValue(parameter, name));
     KeepFirst(outputFile, LetterValue(parameter, 'o'));
     KeepFirst(fileName, LetterValue(parameter, 'f'));
+    // "/pages:" begins like a "/p:" parameter, but names no printer.
+    if (NamedValue(parameter, "pages:")) continue;
     if (std::optional<std::string> value = LetterValue(parameter, 'p'))
       printerValues.push_back(std::move(*value));
   }

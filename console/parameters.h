@@ -3,7 +3,8 @@
 // name in any case. A "/x:" parameter is one whose second character is x in
 // either case and which holds a ":" anywhere (its first character is not
 // looked at); its value is everything from its fourth character on, wherever
-// the ":" stands, and empty when the parameter is shorter.
+// the ":" stands, and empty when the parameter is shorter. "/pages:" is the
+// one exception: it is a switch of its own, never a "/p:" parameter.
 #pragma once
 
 #include <initializer_list>
@@ -46,6 +47,9 @@ struct Switches {
   std::optional<SendAs> format;           // the first of /pdf and /pcl
   std::optional<std::string> media;       // from /media:NAME, "media" in any case
   std::optional<std::string> encoding;    // from /enc:NAME, "enc" in any case
+  std::optional<std::string> copies;      // from /copies:N
+  std::optional<std::string> sides;       // from /sides:one, long or short
+  std::optional<std::string> pages;       // from /pages:RANGES
   std::optional<std::string> outputFile;  // the first "/o:" value
   std::optional<std::string> fileName;    // the first "/f:" value
   // Every "/p:" value in order: the first that selects a printer wins.

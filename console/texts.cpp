@@ -15,7 +15,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 // A blank line of the usage text is a lone line feed before the line end.
 constexpr std::string_view kLf = "\n";
 
-constexpr std::array<std::string_view, 31> kUsage = {
+constexpr std::array<std::string_view, 35> kUsage = {
     kLf,
     "syntax: VornPrint [-option, /option.. /p:printer /f:filename]",
     "    or  VornPrint [/listprinters or -listprinters]",
@@ -47,6 +47,10 @@ constexpr std::array<std::string_view, 31> kUsage = {
     "the current directory, the Windows(TM) and System directories,",
     "and in the search path, in that order. VornPrint will print",
     "the first file found.",
+    kLf,
+    "Job options: /copies:N (1 to 999), /sides:one, /sides:long or",
+    "/sides:short, /pages:RANGES (such as 3-5,9 or 7- or -2: only those",
+    "pages of the listing are printed).",
 };
 
 struct ReportedError {

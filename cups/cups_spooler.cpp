@@ -1,5 +1,6 @@
 #include "cups/cups_spooler.h"
 
+#include "cups/cups_job_options.h"
 #include "cups/cups_queue_driver.h"
 #include "engine/base/vorn_error.h"
 
@@ -33,11 +34,11 @@ bool CupsSpooler::OpenPrinter(const std::string& printerName) {
   return true;
 }
 
-// Creates the job (titled with the document name; no options, but a PDF's
-// paper) and starts its one document, raw or a PDF; a refusal at either
+// Creates the job (named after the file, with the options lp would give it:
+// cups_job_options.h) and starts its one document, raw or a PDF; a refusal at either
 // step leaves no job behind. What the document is, and on which paper, is
 // settled first: a failure there leaves nothing to cancel.
-void CupsSpooler::StartDoc(const std::string& documentName) {
+void CupsSpooler::StartDoc(const std::string& documentName, const std::string& jobTitle) {
   if (dest_ == nullptr || !http_ || jobId_ != 0) RaiseStartDocRefused();
   const bool pdf = SendsPdf();
   const std::string format = pdf ? Converter().MediaType() : CUPS_FORMAT_RAW;
@@ -46,10 +47,10 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
       pdf && !requested ? QueueDefaultPaper(http_, *dest_) : std::nullopt;
   // A PDF on a paper of the user's choice is to be printed on that paper:
   // a driverless queue would fit its pages onto its default.
-  std::string media = pdf && requested ? requested->keyword : "";
-  cups_option_t paperOption{const_cast<char*>("media"), media.data()};
-  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, documentName.c_str(),
-                                media.empty() ? 0 : 1, &paperOption);
+  const std::string media = pdf && requested ? requested->keyword : "";
+  JobOptions options(RequestedFormat(), pdf, media, *dest_);
+  jobId_ = Cups().cupsCreateJob(http_.get(), dest_->name, JobName(jobTitle).c_str(),
+                                options.Count(), options.Options());
   if (jobId_ == 0) {
     RaiseIfServerSilent();
     RaiseStartDocRefused(RefusalReason());
@@ -64,8 +65,9 @@ void CupsSpooler::StartDoc(const std::string& documentName) {
     RaiseStartDocRefused(reason);
   }
   documentOpen_ = true;
+  pdfDocument_ = pdf;
   if (pdf)
-    StartConverting(queuePaper, documentName);
+    StartConverting(queuePaper, jobTitle);
   else
     StartBuffering();
 }

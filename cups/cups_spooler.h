@@ -29,7 +29,9 @@ class CupsSpooler final : public BufferedSpooler {
   // printerName is a destination as lpstat names it: "queue" or
   // "queue/instance". Raises EPrinter when the server cannot be reached.
   bool OpenPrinter(const std::string& printerName) override;
-  void StartDoc(const std::string& documentName) override;
+  void StartDoc(const std::string& documentName, const std::string& jobTitle) override;
+  // A PDF job asks the server for the pages of the range.
+  bool SelectsPages() const override { return pdfDocument_; }
   // CUPS has no spooler pages.
   void StartPage() override {}
   void EndPage() override {}
@@ -54,6 +56,7 @@ class CupsSpooler final : public BufferedSpooler {
   DestinationPtr dest_;
   int jobId_ = 0;              // the job created and not yet finished; 0: none
   bool documentOpen_ = false;  // the document takes data
+  bool pdfDocument_ = false;   // the last document started goes as a PDF
 };
 
 }  // namespace vorn

@@ -280,6 +280,12 @@ void PclInterpreter::Command(const PclCommand& c) {
     const double move = std::round(c.value * 10) / 10 * kUnitsPerDecipoint;
     const double y = c.signedValue ? state_.cursor.y + move : state_.topMargin + move;
     state_.cursor.y = std::clamp(y, 0.0, static_cast<double>(state_.page.length));
+  } else if (Is(c, '&', 'a', 'C')) {
+    // Columns of the current column width: absolute from the left margin,
+    // or relative with a sign; held within the logical page.
+    const double move = c.value * state_.hmi;
+    const double x = c.signedValue ? state_.cursor.x + move : move;
+    state_.cursor.x = std::clamp(x, 0.0, static_cast<double>(state_.page.width));
   } else if (Is(c, '&', 'f', 'S')) {
     if (whole == 0 && state_.cursorDepth < static_cast<int>(state_.cursorStack.size()))
       state_.cursorStack[state_.cursorDepth++] = state_.cursor;

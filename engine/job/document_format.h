@@ -1,11 +1,12 @@
 // How a listing is sent: as the engine's PCL, as a PDF made of it, or as
-// the destination's own configuration asks; and the paper a PDF is laid out
-// on.
+// the destination's own configuration asks; the paper a PDF is laid out
+// on; and the copies, sides and pages the user asked for.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "engine/job/job_settings.h"
 #include "engine/job/paper.h"
 
 namespace vorn {
@@ -21,6 +22,8 @@ struct DocumentFormat {
   // The paper the user asked for: a PDF is laid out on it, and a printer
   // asked to print it on it. None: the destination's own (ListingPaper).
   std::optional<Paper> paper;
+  // None of them set: as the destination's own options say.
+  JobSettings settings;
 
   bool operator==(const DocumentFormat&) const = default;
 };

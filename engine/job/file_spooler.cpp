@@ -101,7 +101,7 @@ bool FileSpooler::OpenPrinter(const std::string& path) {
   return true;
 }
 
-void FileSpooler::StartDoc(const std::string& documentName) {
+void FileSpooler::StartDoc(const std::string&, const std::string& jobTitle) {
   OutputPlace place = FindOutputPlace(path_);
   if (place.kind == OutputPlace::Kind::kDescriptor)
     UseDescriptor(place.descriptor);
@@ -112,7 +112,7 @@ void FileSpooler::StartDoc(const std::string& documentName) {
   // A file has no paper of its own: a PDF takes the format's or the
   // system's.
   if (RequestedFormat().sendAs == SendAs::kPdf)
-    StartConverting(std::nullopt, documentName);
+    StartConverting(std::nullopt, jobTitle);
   else
     StartBuffering();
 }

@@ -9,7 +9,8 @@
 // it appends. A terminal is refused: the listing would drive it.
 //
 // A file has no configuration to ask: it gets the PCL unless the document
-// is to be sent as a PDF, which then takes the same road.
+// is to be sent as a PDF, which then takes the same road, titled with the
+// job's title.
 #pragma once
 
 #include <memory>
@@ -28,7 +29,7 @@ class FileSpooler final : public BufferedSpooler {
 
   // The printer name is the output file's path.
   bool OpenPrinter(const std::string& path) override;
-  void StartDoc(const std::string& documentName) override;
+  void StartDoc(const std::string& documentName, const std::string& jobTitle) override;
   void StartPage() override {}
   void EndPage() override {}
   void EndDoc() override;

@@ -51,8 +51,10 @@ class Spooler {
 
   // OpenPrinter: false when the spooler knows no printer of that name.
   virtual bool OpenPrinter(const std::string& printerName) = 0;
-  // StartDocPrinter with data type RAW.
-  virtual void StartDoc(const std::string& documentName) = 0;
+  // StartDocPrinter with data type RAW. The job is known by jobTitle where
+  // the spooler shows jobs (the name of the file printed), the document by
+  // documentName.
+  virtual void StartDoc(const std::string& documentName, const std::string& jobTitle) = 0;
   virtual void StartPage() = 0;
   virtual void EndPage() = 0;
   // EndDocPrinter: passes on what is buffered and hands the document over.
@@ -69,6 +71,11 @@ class Spooler {
     format_ = format;
     converter_ = converter;
   }
+
+  // Whether the open document's destination picks the pages of the
+  // format's page ranges itself (a PDF job asks the print server to); else
+  // only the selected pages are to be sent (page_selection.h).
+  virtual bool SelectsPages() const { return false; }
 
   // WritePrinter: passes the bytes on unchanged.
   void Write(const char* data, std::int32_t count) {

@@ -32,7 +32,8 @@ class InterruptionRelease {
 
 void detail::RaiseNoJob() { RaiseException("no print job @ WriteData"); }
 
-void StartJob(Spooler& spooler, const std::string& printerName, const std::string& documentName) {
+void StartJob(Spooler& spooler, const std::string& printerName, const std::string& documentName,
+              const std::string& jobTitle) {
   if (printerHandle != nullptr) RaiseException("StartJob already called @ StartJob");
   // The spooler may have created a file or a job by the time a signal
   // comes, so the signal waits for the clean-up from here on.
@@ -43,7 +44,7 @@ void StartJob(Spooler& spooler, const std::string& printerName, const std::strin
   // A document the spooler refuses must not pass as a started job: the
   // printer is released and the unit stays Idle.
   try {
-    spooler.StartDoc(documentName);
+    spooler.StartDoc(documentName, jobTitle.empty() ? documentName : jobTitle);
   } catch (...) {
     spooler.ClosePrinter();
     throw;

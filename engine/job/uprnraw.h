@@ -21,8 +21,10 @@ inline thread_local Spooler* printerHandle = nullptr;
 [[noreturn]] void RaiseNoJob();
 }  // namespace detail
 
-// Opens printerName on spooler and starts a raw document with its one page.
-void StartJob(Spooler& spooler, const std::string& printerName, const std::string& documentName);
+// Opens printerName on spooler and starts a raw document with its one page;
+// the job is titled jobTitle, or documentName without one.
+void StartJob(Spooler& spooler, const std::string& printerName, const std::string& documentName,
+              const std::string& jobTitle = {});
 
 // The open job's spooler; raises "no print job" without a job. A loop that
 // writes single bytes may store them straight into its buffer

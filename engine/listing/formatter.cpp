@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/job/file_spooler.h"
+#include "engine/job/page_selection.h"
 #include "engine/job/uprnraw.h"
 #include "engine/listing/bar_macro.h"
 #include "engine/listing/listing_header.h"
@@ -121,10 +122,15 @@ template <const ByteKinds& kKinds>
 class ListingState {
  public:
   ListingState(const ListingOptions& options, const PageLayout& layout, HeaderLine header,
-               const std::function<void(std::int64_t)>& pageBegun)
-      : options_(options), layout_(layout), header_(std::move(header)), pageBegun_(pageBegun) {}
+               const std::function<void(std::int64_t)>& pageBegun, PageSelection* pages)
+      : options_(options),
+        layout_(layout),
+        header_(std::move(header)),
+        pageBegun_(pageBegun),
+        pages_(pages) {}
 
   void Print(FileReader& reader) {
+    if (pages_ != nullptr) pages_->NextPage(0);
     DirectPrint(pageHeader_);
     DirectPrint(kLineEnd);
     DirectPrint(LinePrefix());
@@ -183,13 +189,27 @@ class ListingState {
           c = reader.Get();
           if (!StartLine(c, column, sourceColumn)) return;
           continue;
-        case kFormFeed:
+        case kFormFeed: {
+          // The next page begins where the form feed left the cursor, no
+          // carriage return coming between: after what this row printed, on
+          // a row that began where an earlier form feed left the cursor.
+          const bool firstRow = sourceColumn == column - kStartColumn;
+          const std::int64_t inherited =
+              firstRow && lineNumber_ == formFeedLine_ ? formFeedColumn_ : 0;
+          const std::int64_t printed =
+              inherited + (firstRow ? static_cast<std::int64_t>(prefixLength_) + sourceColumn
+                                    : static_cast<std::int64_t>(kIndent.size()) +
+                                          (column - kColumnAfterIndent));
           pageLine_ = 1;
           NextLineNumber();
           DirectPrint("\f");
+          formFeedLine_ = lineNumber_;
+          formFeedColumn_ = printed;
+          PageEjected(printed);
           c = reader.Get();
           if (!StartLine(c, column, sourceColumn)) return;
           continue;
+        }
       }
       c = SendAhead(reader, column, sourceColumn);
     }
@@ -392,6 +412,10 @@ class ListingState {
     prefixLength_ = FormatLinePrefix(lineNumber_, lineStart_.prefix);
   }
 
+  // After the last page: whether anything printed on the page after the
+  // last eject, which the printer then prints at the job's end.
+  bool LastPageMarked() const { return pageMarked_; }
+
  private:
   std::string_view LinePrefix() const { return {lineStart_.prefix, prefixLength_}; }
 
@@ -406,7 +430,15 @@ class ListingState {
     return true;
   }
 
+  // The byte just sent ejected the page; the next begins in column.
+  void PageEjected(std::int64_t column) {
+    if (pages_ == nullptr) return;
+    pages_->NextPage(column);
+    pageMarked_ = false;
+  }
+
   void SendPageHeader() {
+    pageMarked_ = true;
     NextPageLabel();
     DirectPrint(pageHeader_);
     DirectPrint(kLineEnd);
@@ -414,6 +446,7 @@ class ListingState {
   }
 
   void SendPendingPrefix() {
+    pageMarked_ = true;
     if (pageLine_ > layout_.LinesPerPage) SendPageHeader();
     DirectPrint(LinePrefix());
   }
@@ -423,6 +456,7 @@ class ListingState {
   std::int32_t Wrap() {
     DirectPrint(kLineEnd);
     if (++pageLine_ > layout_.LinesPerPage) {
+      PageEjected(0);
       if (ResendsBars(options_)) ShadeIt(options_, layout_);
       SendPageHeader();
     }
@@ -434,6 +468,7 @@ class ListingState {
     ++pageLine_;
     NextLineNumber();
     DirectPrint(kLineEnd);
+    if (pageLine_ > layout_.LinesPerPage) PageEjected(0);
   }
 
   const ListingOptions& options_;
@@ -454,6 +489,12 @@ class ListingState {
   LineStart lineStart_;
   std::size_t prefixLength_ = 0;
   std::int32_t pageLine_ = 0;
+  PageSelection* pages_;  // none: every page is sent
+  bool pageMarked_ = true;
+  // The line that began after the last form feed, and the column that form
+  // feed left the cursor in.
+  std::int64_t formFeedLine_ = 0;
+  std::int64_t formFeedColumn_ = 0;
 };
 
 // The encoding the text is read in, if any. auto reads the whole file
@@ -487,24 +528,46 @@ HeaderLine ComposeHeader(const std::string& path, const std::optional<TextEncodi
 
 template <const ByteKinds& kKinds>
 void SendText(FileReader& reader, const ListingOptions& options, const PageLayout& layout,
-              HeaderLine header, const std::function<void(std::int64_t)>& pageBegun) {
-  ListingState<kKinds> state(options, layout, std::move(header), pageBegun);
+              HeaderLine header, const std::function<void(std::int64_t)>& pageBegun,
+              PageSelection* pages) {
+  ListingState<kKinds> state(options, layout, std::move(header), pageBegun, pages);
   state.NextPageLabel();
   state.NextLineNumber();
   state.Print(reader);
+  if (pages != nullptr) pages->ListingEnded(state.LastPageMarked());
+}
+
+// Where the first line of a page after an eject stands: three quarters of
+// a line below the top margin, at the listing's line spacing (the first
+// page's first line is at the spacing before the preamble's).
+std::string TopOfPage(const PageLayout& layout) {
+  const std::int32_t quarters = 3 * layout.LinePitch;  // in quarter decipoints
+  static constexpr const char* kFractions[] = {"", ".25", ".5", ".75"};
+  return "\x1b&a" + std::to_string(quarters / 4) + kFractions[quarters % 4] + "V";
+}
+
+// The job's title: the file's name, as lp titles a job.
+std::string JobTitleOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 ListingReport PrintListing(const std::string& path, ListingOptions& options, PageLayout& layout,
-                           const ListingPlatform& platform, Spooler& spooler,
-                           const std::string& printerName) {
+                           const ListingPlatform& platform, Spooler& jobSpooler,
+                           const std::string& printerName, const JobSettings& settings) {
   const std::optional<TextEncoding> encoding =
       ResolveEncoding(options.Encoding, path, platform.files);
   ListingReport report;
   report.symbolSet = SymbolSetOf(options);
   std::unique_ptr<FileReader> reader;
+  // With page ranges the job's bytes pass through the selection.
+  std::optional<PageSelection> selection;
+  if (settings.pages) selection.emplace(jobSpooler, *settings.pages, TopOfPage(layout));
+  Spooler& spooler = selection ? *selection : jobSpooler;
+  PageSelection* pages = selection ? &*selection : nullptr;
   try {
-    UPrnRaw::StartJob(spooler, printerName, kDocumentName);
-    SendPreamble(options, layout);
+    UPrnRaw::StartJob(spooler, printerName, kDocumentName, JobTitleOf(path));
+    SendPreamble(options, layout, settings.sides);
     HeaderLine header = ComposeHeader(path, encoding, options, layout, platform.clock);
     if (options.PrintBars) ShadeIt(options, layout);
     reader = platform.files.Open(path);
@@ -513,10 +576,10 @@ ListingReport PrintListing(const std::string& path, ListingOptions& options, Pag
           std::make_unique<EncodedFileReader>(std::move(reader), *encoding, report.symbolSet);
       EncodedFileReader& codes = *text;
       reader = std::move(text);
-      SendText<kCodeKinds>(codes, options, layout, std::move(header), platform.pageBegun);
+      SendText<kCodeKinds>(codes, options, layout, std::move(header), platform.pageBegun, pages);
       report.unprintable = codes.Unprintable();
     } else {
-      SendText<kByteKinds>(*reader, options, layout, std::move(header), platform.pageBegun);
+      SendText<kByteKinds>(*reader, options, layout, std::move(header), platform.pageBegun, pages);
     }
     reader->Close();
     if (ResendsBars(options)) ShadeIt(options, layout);
@@ -541,11 +604,13 @@ ListingReport VornListProcess(const std::string& path, ListingOptions& options, 
   if (destination.outputFile) {
     FileSpooler fileSpooler;
     fileSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
-    return PrintListing(path, options, layout, platform, fileSpooler, *destination.outputFile);
+    return PrintListing(path, options, layout, platform, fileSpooler, *destination.outputFile,
+                        destination.format.settings);
   }
   std::string printerName = platform.printers.Name(options.PrinterIndex);
   platform.printerSpooler.SetDocumentFormat(destination.format, platform.pdfConverter);
-  return PrintListing(path, options, layout, platform, platform.printerSpooler, printerName);
+  return PrintListing(path, options, layout, platform, platform.printerSpooler, printerName,
+                      destination.format.settings);
 }
 
 }  // namespace vorn

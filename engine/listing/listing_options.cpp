@@ -46,6 +46,19 @@ const char* WindowFontCommand(const ListingOptions& o) {
   return o.Compressed ? "\x1b(8U\x1b(s0p16.67H" : "\x1b(8U";
 }
 
+// The simplex/duplex command's value for each choice of sides.
+const char* DuplexCommand(Sides sides) {
+  switch (sides) {
+    case Sides::kTwoSidedLongEdge:
+      return "\x1b&l1S";
+    case Sides::kTwoSidedShortEdge:
+      return "\x1b&l2S";
+    case Sides::kOneSided:
+      break;
+  }
+  return "\x1b&l0S";
+}
+
 }  // namespace
 
 const VariantConventions& ConventionsOf(ListingVariant variant) {
@@ -73,10 +86,13 @@ void DeriveLayout(ListingOptions& options, PageLayout& layout) {
   layout.BarWidthDots = (layout.BarWidthHalfInches * 300) / 2;
 }
 
-void SendPreamble(const ListingOptions& options, const PageLayout& layout) {
+void SendPreamble(const ListingOptions& options, const PageLayout& layout,
+                  std::optional<Sides> sides) {
   Send(
       "\x1b"
       "E");
+  // Right after the reset, before anything that lays out the page.
+  if (sides) Send(DuplexCommand(*sides));
   if (options.Landscape) Send("\x1b&l1O");
   Send("\x1b&l" + std::to_string(options.LinesPerInch) + "D");
   // The text length of the listing's page: the printer's default is the page

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/job/job_settings.h"
 #include "engine/text/symbol_sets.h"
 #include "engine/text/text_encoding.h"
 
@@ -81,7 +82,10 @@ void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout);
 void DeriveLayout(ListingOptions& options, PageLayout& layout);
 
 // Sends the preamble to the open raw spool job, one write per step. The
-// layout must be derived: its LinesPerPage is the text length set.
-void SendPreamble(const ListingOptions& options, const PageLayout& layout);
+// layout must be derived: its LinesPerPage is the text length set. With
+// sides the printer is told to print on one side or both (ESC & l # S);
+// without, it prints as it is set up.
+void SendPreamble(const ListingOptions& options, const PageLayout& layout,
+                  std::optional<Sides> sides = std::nullopt);
 
 }  // namespace vorn

@@ -28,11 +28,12 @@ TEST(ShowUsage, WritesThePinnedText) {
   EXPECT_EQ(out.str(), vorn::testing::kUsageText);
 }
 
-// The pinned text itself: 31 lines, lone line feeds where the blank lines are.
+// The pinned text itself: its given 31 lines, then a blank line and three
+// on the job options; lone line feeds where the blank lines are.
 TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
   const std::vector<std::string> lines = SplitLines(vorn::testing::kUsageText);
-  ASSERT_EQ(lines.size(), 31u);
-  const std::vector<std::size_t> blank = {1, 5, 8, 11, 14, 19, 22, 27};  // 1-based
+  ASSERT_EQ(lines.size(), 35u);
+  const std::vector<std::size_t> blank = {1, 5, 8, 11, 14, 19, 22, 27, 32};  // 1-based
   for (std::size_t number = 1; number <= lines.size(); ++number) {
     const bool isBlank = std::find(blank.begin(), blank.end(), number) != blank.end();
     if (isBlank)
@@ -43,6 +44,7 @@ TEST(ShowUsage, Writes31LinesWithLoneLineFeedsForBlankLines) {
   EXPECT_EQ(lines[1], "syntax: VornPrint [-option, /option.. /p:printer /f:filename]");
   EXPECT_EQ(lines[23], "  eg /f:\"C:\\Profram Files\\My File.Ext\"");
   EXPECT_EQ(lines[30], "the first file found.");
+  EXPECT_EQ(lines[32], "Job options: /copies:N (1 to 999), /sides:one, /sides:long or");
 }
 
 template <class Raise>

@@ -39,6 +39,10 @@ inline const std::string kUsageText =
     "The filename will be searched for in the executable directory,\r\n"
     "the current directory, the Windows(TM) and System directories,\r\n"
     "and in the search path, in that order. VornPrint will print\r\n"
-    "the first file found.\r\n";
+    "the first file found.\r\n"
+    "\n\r\n"
+    "Job options: /copies:N (1 to 999), /sides:one, /sides:long or\r\n"
+    "/sides:short, /pages:RANGES (such as 3-5,9 or 7- or -2: only those\r\n"
+    "pages of the listing are printed).\r\n";
 
 }  // namespace vorn::testing

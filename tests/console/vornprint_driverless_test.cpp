@@ -79,7 +79,7 @@ TEST_P(DriverlessServer, SendsEachQueueWhatItTakes) {
   ASSERT_FALSE(server.FinishedJobs().empty());
   const ServerJob job = server.FinishedJobs().back();
   EXPECT_EQ(job.queue, c.queue.name);
-  EXPECT_EQ(job.title, "VornPrint Job");
+  EXPECT_EQ(job.title, "hello.txt");
   EXPECT_EQ(job.state, "completed");
   EXPECT_EQ(server.ReceivedJobCount(c.queue.name), before + 1);
   if (c.arrives == Arrives::kPcl) {

@@ -63,7 +63,7 @@ TEST_P(PdfFiles, TheNameOrASwitchChoosesTheFormat) {
   EXPECT_TRUE(pdf.accepted);
   EXPECT_EQ(pdf.pages, 1);
   EXPECT_EQ(pdf.pageSize, c.pageSize);
-  EXPECT_EQ(pdf.title, "VornPrint Job");
+  EXPECT_EQ(pdf.title, "hello.txt");
   // The header, with as much of the path as it has room for; its last
   // columns lie beyond the logical page of paper narrower than Letter, where
   // a printer clips them.
@@ -119,6 +119,77 @@ TEST_F(PdfFiles, AnUnknownPaperIsReportedBeforeAnythingIsWritten) {
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
   }
+}
+
+// A bad /copies:, /sides: or /pages: value is reported before anything is
+// written, as an unknown paper is.
+TEST_F(PdfFiles, BadJobSettingsAreReportedBeforeAnythingIsWritten) {
+  struct Case {
+    std::string parameter;
+    std::string message;
+  };
+  const std::string pages = " (pages from 1, such as 3-5,9 or 7- or -2)";
+  const Case cases[] = {
+      {"/copies:0", "Bad number of copies for /copies: 0 (1 to 999)"},
+      {"/copies:1000", "Bad number of copies for /copies: 1000 (1 to 999)"},
+      {"/copies:two", "Bad number of copies for /copies: two (1 to 999)"},
+      {"/copies:", "Bad number of copies for /copies:  (1 to 999)"},
+      {"/sides:both", "Unknown sides for /sides: both (known: one, long, short)"},
+      {"/pages:5-3", "Bad page range for /pages: 5-3" + pages},
+      {"/pages:0", "Bad page range for /pages: 0" + pages},
+      {"/pages:1,,2", "Bad page range for /pages: 1,,2" + pages},
+      {"/pages:-", "Bad page range for /pages: -" + pages},
+      {"/pages:1-2-3", "Bad page range for /pages: 1-2-3" + pages},
+      {"/pages:2147483648", "Bad page range for /pages: 2147483648" + pages},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    const ChildResult result = Print({"/o:out.pdf", c.parameter}, "letter");
+    EXPECT_EQ(MaskAddress(result.out),
+              kBanner + "Exception Exception in module VornPrint at ########.\r\n" + c.message +
+                  ".\r\n\r\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+  }
+}
+
+// /pages: picks the pages of a listing to a file, PDF or PCL; a range past
+// the listing's end prints nothing, reports so and leaves no file.
+TEST_F(PdfFiles, PagesPickThePagesOfAListingToAFile) {
+  std::string text;
+  for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + "\n";
+  dir.Write("long.txt", text);
+  const auto run = [&](const Parameters& parameters) {
+    return RunVornPrintProgram(VornPrintCall{parameters, dir.Path(), {"PAPERSIZE=letter"}});
+  };
+  ChildResult result = run({"/f:long.txt", "/o:two.pdf", "/pages:2,4-"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  const PdfReading pdf = ReadPdf(dir / "two.pdf");
+  EXPECT_TRUE(pdf.accepted);
+  EXPECT_EQ(pdf.pages, 1);  // a listing of three pages
+  EXPECT_NE(pdf.text.find("Page 2"), std::string::npos) << pdf.text;
+  EXPECT_EQ(pdf.text.find("Page 1"), std::string::npos) << pdf.text;
+  EXPECT_EQ(pdf.text.find("Page 3"), std::string::npos) << pdf.text;
+  EXPECT_EQ(pdf.title, "long.txt");
+
+  result = run({"/f:long.txt", "/o:last.pcl", "/pages:3", "/sides:long"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  const std::string pcl = ReadWholeFile(dir / "last.pcl");
+  EXPECT_TRUE(
+      pcl.starts_with("\x1b"
+                      "E\x1b&l1S"))
+      << pcl.substr(0, 20);
+  EXPECT_NE(pcl.find("Page 3"), std::string::npos);
+  EXPECT_EQ(pcl.find("Page 2"), std::string::npos);
+  EXPECT_EQ(pcl.find("  1: line 1\r\n"), std::string::npos);
+  EXPECT_NE(pcl.find(": line 200"), std::string::npos);
+
+  result = run({"/f:long.txt", "/o:none.pdf", "/pages:4-"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("No page of the listing is in the page range 4-: it has 3 pages."),
+            std::string::npos)
+      << result.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(CupsListingTest, ArrivesAtThePrinterAsModelledUnderTheJobName) {
     std::vector<ServerJob> finished = server.FinishedJobs();
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished.back().queue, c.queue);
-    EXPECT_EQ(finished.back().title, "VornPrint Job");
+    EXPECT_EQ(finished.back().title, "sample.txt");
     EXPECT_EQ(finished.back().state, "completed");
   }
 }

@@ -180,22 +180,22 @@ TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
     std::string document;  // what the file holds; "{pcl}" the listing
     std::string begun;     // the converter's paper and title
   };
-  const std::string job = "|VornPrint Job";
+  const std::string job = "|a.txt";
   // A file has no paper of its own: without one asked for, the system's.
   const std::string systemJob = SystemPaper().name + job;
   const Case cases[] = {
-      {"pdf", {SendAs::kPdf, {}}, &converter, target, false, "", "<{pcl}>END", systemJob},
+      {"pdf", {SendAs::kPdf, {}, {}}, &converter, target, false, "", "<{pcl}>END", systemJob},
       {"pdf on A4",
-       {SendAs::kPdf, PaperByName("a4")},
+       {SendAs::kPdf, PaperByName("a4"), {}},
        &converter,
        target,
        false,
        "",
        "<{pcl}>END",
        "a4" + job},
-      {"pcl", {SendAs::kPcl, PaperByName("a4")}, &converter, target, false, "", "{pcl}", ""},
+      {"pcl", {SendAs::kPcl, PaperByName("a4"), {}}, &converter, target, false, "", "{pcl}", ""},
       {"automatic is pcl for a file",
-       {SendAs::kAutomatic, {}},
+       {SendAs::kAutomatic, {}, {}},
        &converter,
        target,
        false,
@@ -203,7 +203,7 @@ TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
        "{pcl}",
        ""},
       {"device full at the end",
-       {SendAs::kPdf, {}},
+       {SendAs::kPdf, {}, {}},
        &converter,
        "/dev/full",
        false,
@@ -211,7 +211,7 @@ TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
        "",
        systemJob},
       {"read error",
-       {SendAs::kPdf, {}},
+       {SendAs::kPdf, {}, {}},
        &converter,
        target,
        true,
@@ -219,7 +219,7 @@ TEST_F(FileSpoolerTest, APdfLeavesThroughTheConverterAndFailsLikePcl) {
        "old",
        systemJob},
       {"no converter",
-       {SendAs::kPdf, {}},
+       {SendAs::kPdf, {}, {}},
        nullptr,
        target,
        false,

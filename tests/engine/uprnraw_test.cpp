@@ -153,7 +153,7 @@ class SignalledSpooler final : public Spooler {
     ::raise(SIGTERM);
     return knowsPrinter;
   }
-  void StartDoc(const std::string&) override {
+  void StartDoc(const std::string&, const std::string&) override {
     if (!takesDocument) RaiseStartDocRefused();
   }
   void StartPage() override {}

@@ -156,6 +156,32 @@ std::vector<ServerJob> TestPrintServer::FinishedJobs() const {
   return Jobs(CUPS_WHICHJOBS_COMPLETED);
 }
 
+std::map<std::string, std::string> TestPrintServer::JobAttributes(int id) const {
+  Connection http = Connect(SocketPath());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+  ipp_t* response = cupsDoRequest(http.get(), request, "/");
+  if (response == nullptr || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(response);
+    throw std::runtime_error("cannot read job " + std::to_string(id) + ": " +
+                             cupsLastErrorString());
+  }
+  std::map<std::string, std::string> attributes;
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr;
+       a = ippNextAttribute(response)) {
+    if (ippGetGroupTag(a) != IPP_TAG_JOB || ippGetName(a) == nullptr) continue;
+    char value[2048];
+    ippAttributeString(a, value, sizeof value);
+    attributes[ippGetName(a)] = value;
+  }
+  ippDelete(response);
+  return attributes;
+}
+
 std::vector<ServerJob> TestPrintServer::Jobs(int which) const {
   Connection http = Connect(SocketPath());
   cups_job_t* jobs = nullptr;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,12 @@ class TestPrintServer {
   // Jobs of every queue that the server has finished (completed, canceled,
   // aborted), oldest first.
   std::vector<ServerJob> FinishedJobs() const;
+
+  // The job's attributes as the server keeps them, each value as
+  // ippAttributeString writes it ("2", "two-sided-long-edge", "1-1"; a
+  // list joined by commas). Throws std::runtime_error when the server
+  // refuses.
+  std::map<std::string, std::string> JobAttributes(int id) const;
 
   // Cancels every job that the server has not finished yet, such as a job
   // whose document never arrived because the server was killed meanwhile (it

@@ -299,7 +299,7 @@ TEST_F(FailingPrintServer, ServerKilledInTheMiddleOfALargeJob) {
   EXPECT_LE(leftovers.size(), 1u);
   for (const auto& job : leftovers) {
     EXPECT_EQ(job.queue, testing::kPlotterRaw);
-    EXPECT_EQ(job.title, "VornPrint Job");
+    EXPECT_EQ(job.title, "large.txt");
   }
 
   // The next run prints, and the broken job never reaches the printer.

@@ -168,7 +168,7 @@ TEST_F(Interruption, EverySignalDuringAJobLeavesNoJobInTheQueue) {
     const auto finished = server.FinishedJobs();
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished.back().state, "canceled") << signal.name;
-    EXPECT_EQ(finished.back().title, "VornPrint Job");
+    EXPECT_EQ(finished.back().title, "big.txt");
   }
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(server.ReceivedJobCount(testing::kPlotterRaw), received) << "a cancelled job printed";

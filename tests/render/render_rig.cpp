@@ -31,7 +31,8 @@ class Collect final : public PageSink {
 
 }  // namespace
 
-std::string ListingBytes(const std::string& content, ListingOptions options) {
+std::string ListingBytes(const std::string& content, ListingOptions options,
+                         const JobSettings& settings) {
   FixedPrinterList printers({"Printer"}, 0);
   RecordingSpooler spooler;
   FixedClock clock(2003, 3, 5, 14, 7);
@@ -40,7 +41,8 @@ std::string ListingBytes(const std::string& content, ListingOptions options) {
   PageLayout layout;
   FillLayoutFromTable(options.Compressed, options.Landscape, layout);
   options.PrinterIndex = 0;
-  VornListProcess("/src/a.txt", options, layout, {printers, spooler, clock, files});
+  VornListProcess("/src/a.txt", options, layout, {printers, spooler, clock, files},
+                  {std::nullopt, {SendAs::kAutomatic, std::nullopt, settings}});
   return spooler.Bytes();
 }
 

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/job/job_settings.h"
 #include "engine/job/paper.h"
 #include "engine/listing/listing_options.h"
 #include "render/page_content.h"
 
 namespace vorn::render::testing {
 
-// The engine's listing of content (file name /src/a.txt, a fixed date).
-std::string ListingBytes(const std::string& content, ListingOptions options);
+// The engine's listing of content (file name /src/a.txt, a fixed date),
+// with the job settings given (its pages picked out by a page range).
+std::string ListingBytes(const std::string& content, ListingOptions options,
+                         const JobSettings& settings = {});
 
 // The stream with the text-length command ESC "&l" lines "F" right after the
 // line-spacing command, where the engine does not send it yet.

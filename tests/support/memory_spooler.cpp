@@ -2,7 +2,7 @@
 
 namespace vorn::testing {
 
-void MemorySpooler::StartDoc(const std::string&) {
+void MemorySpooler::StartDoc(const std::string&, const std::string&) {
   bytes.clear();
   StartBuffering();
 }

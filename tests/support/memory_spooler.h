@@ -19,7 +19,7 @@ class MemorySpooler final : public BufferedSpooler {
   int completedDocuments = 0;
 
   bool OpenPrinter(const std::string&) override { return true; }
-  void StartDoc(const std::string&) override;
+  void StartDoc(const std::string&, const std::string&) override;
   void StartPage() override {}
   void EndPage() override {}
   void EndDoc() override;

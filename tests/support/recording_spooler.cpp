@@ -10,11 +10,12 @@ bool RecordingSpooler::OpenPrinter(const std::string& name) {
   return true;
 }
 
-void RecordingSpooler::StartDoc(const std::string& name) {
+void RecordingSpooler::StartDoc(const std::string& name, const std::string& title) {
   calls.push_back("StartDoc:" + name);
   documentFormats.push_back(RequestedFormat());
   if (refuseDocument) RaiseStartDocRefused();
   documentName = name;
+  jobTitle = title;
   documentStarted = true;
 }
 
@@ -61,6 +62,7 @@ void RecordingSpooler::Reset() {
   documentFormats.clear();
   printerName.clear();
   documentName.clear();
+  jobTitle.clear();
   open = documentStarted = false;
   abandoned = completedDocuments = 0;
 }

@@ -25,13 +25,14 @@ class RecordingSpooler final : public Spooler {
   std::vector<DocumentFormat> documentFormats;  // how each document was to be sent
   std::string printerName;
   std::string documentName;
+  std::string jobTitle;
   bool open = false;
   bool documentStarted = false;
   int abandoned = 0;
   int completedDocuments = 0;
 
   bool OpenPrinter(const std::string& name) override;
-  void StartDoc(const std::string& documentName) override;
+  void StartDoc(const std::string& documentName, const std::string& jobTitle) override;
   void StartPage() override;
   void EndPage() override;
   void EndDoc() override;

@@ -44,7 +44,7 @@ ListingReport PrintRun::PrintOne(const QString& path, int file, int files) {
       platform.pageBegun = [this, file, files](std::int64_t page) { FProgress(file, files, page); };
     report =
         VornListProcess(QFile::encodeName(path).toStdString(), options, layout, platform,
-                        ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}}});
+                        ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}, {}}});
   } catch (...) {
     FCaption(QString());
     throw;

@@ -46,7 +46,7 @@ class ListingIndex::Spooler final : public BufferedSpooler {
   explicit Spooler(ListingIndex& index) : index_(index) {}
 
   bool OpenPrinter(const std::string&) override { return true; }
-  void StartDoc(const std::string&) override { StartBuffering(); }
+  void StartDoc(const std::string&, const std::string&) override { StartBuffering(); }
   void StartPage() override {}
   void EndPage() override {}
   void EndDoc() override {

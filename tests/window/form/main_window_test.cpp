@@ -340,7 +340,7 @@ TEST(MainForm, SendAsGoesWithEveryListingOfTheRun) {
     rig.spooler.Reset();
     form.actPrint->trigger();
     EXPECT_EQ(rig.spooler.documentFormats,
-              (std::vector<DocumentFormat>{{c.sendAs, {}}, {c.sendAs, {}}}));
+              (std::vector<DocumentFormat>{{c.sendAs, {}, {}}, {c.sendAs, {}, {}}}));
     EXPECT_EQ(rig.spooler.Bytes(), listing + listing);
   }
 }

@@ -95,7 +95,7 @@ TEST(PrintRun, SendAsGoesWithEveryListing) {
     settings.sendAs = sendAs;
     rig.Run(settings).PrintAll({"/d/a.txt", "/d/a.txt"});
     EXPECT_EQ(rig.spooler.documentFormats,
-              (std::vector<DocumentFormat>{{sendAs, {}}, {sendAs, {}}}));
+              (std::vector<DocumentFormat>{{sendAs, {}, {}}, {sendAs, {}, {}}}));
     const std::string listing = rig.Expected("/d/a.txt", settings.options);
     EXPECT_EQ(rig.spooler.Bytes(), listing + listing);
   }
