@@ -4,6 +4,7 @@
 // replaced and new files, long names, dangling links, the kernel's file
 // systems and folders where no temporary file can be made.
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +438,50 @@ TEST_F(OutputPaths, NoFileWhereNoTemporaryFileCanBeMade) {
     ExpectRefused(result, c.target,
                   "no temporary file can be made in " + c.folder + ": " + c.reason);
     EXPECT_EQ(Snapshot(), before) << c.target;
+  }
+}
+
+// A run killed while it writes leaves nothing in the folder: the file has
+// no name until it is complete, and an old file stays as it was.
+TEST_F(OutputPaths, AKilledListingLeavesNothingBehind) {
+  {
+    std::ofstream big(dir + "/big.txt", std::ios::binary);
+    for (unsigned i = 0; i < 2'000'000; ++i) big << i << " a line of a long listing\r\n";
+  }
+  // The folder's entries: the big file is too big to be compared as content.
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    std::string target;
+    bool exists;
+  };
+  const Case cases[] = {{"new.pcl", false}, {"old.pcl", true}};
+  for (const auto& c : cases) {
+    if (c.exists) Make(c.target, "old\n");
+    const std::vector<std::string> before = entries();
+    ConsoleCall call;
+    call.parameters = {"/f:big.txt", "/o:" + c.target};
+    call.workingDirectory = dir;
+    call.atFixedTime = false;  // the child is the program itself
+    Child child(ConsoleRun(call));
+    // Killed once its output file, still unnamed, holds some of the listing.
+    bool writing = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(writing = WritesInto(child.Pid(), dir, {"in.txt", "big.txt"})) && !child.Ended() &&
+           std::chrono::steady_clock::now() < giveUp)
+      ::usleep(1000);
+    ASSERT_TRUE(writing) << "the listing was never seen being written";
+    ASSERT_EQ(::kill(child.Pid(), SIGKILL), 0);
+    const ChildResult result = child.Finish();
+    EXPECT_EQ(result.status, 128 + SIGKILL) << c.target << result.out;
+    EXPECT_EQ(entries(), before) << c.target;
+    if (c.exists) {
+      EXPECT_EQ(ReadFile(dir + "/" + c.target), "old\n");
+    }
   }
 }
 
