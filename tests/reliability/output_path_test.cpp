@@ -5,6 +5,7 @@
 // systems and folders where no temporary file can be made.
 #include <fcntl.h>
 #include <signal.h>
+#include <signal.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -482,6 +484,105 @@ TEST_F(OutputPaths, AKilledListingLeavesNothingBehind) {
     if (c.exists) {
       EXPECT_EQ(ReadFile(dir + "/" + c.target), "old\n");
     }
+  }
+}
+
+// A run killed while it writes leaves nothing in the folder: the file has
+// no name until it is complete, and an old file stays as it was.
+TEST_F(OutputPaths, AKilledListingLeavesNothingBehind) {
+  {
+    std::ofstream big(dir + "/big.txt", std::ios::binary);
+    for (unsigned i = 0; i < 2'000'000; ++i) big << i << " a line of a long listing\r\n";
+  }
+  // The folder's entries: the big file is too big to be compared as content.
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    std::string target;
+    bool exists;
+  };
+  const Case cases[] = {{"new.pcl", false}, {"old.pcl", true}};
+  for (const auto& c : cases) {
+    if (c.exists) Make(c.target, "old\n");
+    const std::vector<std::string> before = entries();
+    ConsoleCall call;
+    call.parameters = {"/f:big.txt", "/o:" + c.target};
+    call.workingDirectory = dir;
+    call.atFixedTime = false;  // the child is the program itself
+    Child child(ConsoleRun(call));
+    // Killed once its output file, still unnamed, holds some of the listing.
+    bool writing = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(writing = WritesInto(child.Pid(), dir, {"in.txt", "big.txt"})) && !child.Ended() &&
+           std::chrono::steady_clock::now() < giveUp)
+      ::usleep(1000);
+    ASSERT_TRUE(writing) << "the listing was never seen being written";
+    ASSERT_EQ(::kill(child.Pid(), SIGKILL), 0);
+    const ChildResult result = child.Finish();
+    EXPECT_EQ(result.status, 128 + SIGKILL) << c.target << result.out;
+    EXPECT_EQ(entries(), before) << c.target;
+    if (c.exists) {
+      EXPECT_EQ(ReadFile(dir + "/" + c.target), "old\n");
+    }
+  }
+}
+
+// In a sticky folder that others may write, what another user (not root)
+// put there never receives the caller's listing: a file would stay theirs
+// (a replaced file keeps its owner), a FIFO's reader would get it. The
+// caller's own files there, root's, and another user's in a folder only its
+// owner writes are written as before.
+TEST_F(OutputPaths, AnotherUsersFileInASharedFolderIsRefused) {
+  Folder("sticky", 01777);
+  Folder("team", 01770);
+  ASSERT_EQ(::chown((dir + "/team").c_str(), 0, kUserGroup), 0);
+  Folder("own", 01755, kUser);
+  struct Case {
+    std::string target;
+    uid_t owner;
+    bool fifo = false;
+    bool asUser = false;
+    bool refused = true;
+  };
+  const Case cases[] = {
+      {"sticky/report.pcl", kUser},
+      {"sticky/pipe.pcl", kUser, true},
+      {"team/report.pcl", kUser},
+      {"sticky/daemons.pcl", 1, false, true},
+      {"sticky/roots.pcl", 0, false, false, false},
+      {"sticky/users.pcl", kUser, false, true, false},
+      {"own/report.pcl", kUser, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir + "/" + c.target;
+    int reader = -1;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+      ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+      reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    } else {
+      Make(c.target, "planted\n", c.owner, c.owner, 0666);
+    }
+    const std::string before = Snapshot();
+    ChildResult result = Run(c.target, {.asUser = c.asUser});
+    if (c.refused) {
+      ExpectRefused(result, c.target, c.target + " belongs to another user in a shared folder");
+      EXPECT_EQ(Snapshot(), before) << c.target;
+    } else {
+      EXPECT_EQ(result.status, 0) << c.target << result.out;
+      EXPECT_EQ(ReadFile(path), listing) << c.target;
+    }
+    if (reader >= 0) {
+      char buffer[4096];
+      EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "the FIFO's reader got the listing";
+      ::close(reader);
+    }
+    fs::remove(path);
   }
 }
 
