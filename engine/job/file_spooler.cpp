@@ -117,6 +117,10 @@ bool FileSpooler::OpenPrinter(const std::string& path) {
 
 void FileSpooler::StartDoc(const std::string& documentName) {
   OutputPlace place = FindOutputPlace(path_);
+  // The converter is made ready before anything is made: one that cannot
+  // be loaded leaves no file behind.
+  const bool pdf = RequestedFormat().sendAs == SendAs::kPdf;
+  if (pdf) std::ignore = Converter().MediaType();
   if (place.kind == OutputPlace::Kind::kDescriptor)
     UseDescriptor(place.descriptor);
   else if (place.kind == OutputPlace::Kind::kExisting && !S_ISREG(place.info.st_mode))
@@ -125,7 +129,7 @@ void FileSpooler::StartDoc(const std::string& documentName) {
     OpenTemporary(place);
   // A file has no paper of its own: a PDF takes the format's or the
   // system's.
-  if (RequestedFormat().sendAs == SendAs::kPdf)
+  if (pdf)
     StartConverting(std::nullopt, documentName);
   else
     StartBuffering();
