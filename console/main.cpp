@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
       vorn::console::SearchPlaces::OfThisProcess(),
       vorn::console::ProgramFileName(),
       &pdfConverter,
+      &std::cerr,
   };
   return vorn::console::RunVornPrint(vorn::console::ParametersFromArgv(argc, argv), context);
 }

@@ -1,6 +1,7 @@
 #include "console/program.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 #include <optional>
@@ -138,11 +139,44 @@ int MainSequence(const Switches& switches, ConsoleContext& context) {
   return 0;
 }
 
+// True when path names the open file of standard output, by whatever name:
+// the listing's bytes are then all that may go there.
+bool NamesStandardOutput(const std::string& path) {
+  struct stat named {
+  }, standard{};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &standard) == 0 &&
+         named.st_dev == standard.st_dev && named.st_ino == standard.st_ino;
+}
+
+// For the life of a run, the lines of out go where errorOut's go.
+class LinesAside {
+ public:
+  LinesAside(std::ostream& out, std::ostream& errorOut) : out_(out), own_(out.rdbuf()) {
+    out_.flush();
+    out_.rdbuf(errorOut.rdbuf());
+  }
+  ~LinesAside() {
+    out_.flush();
+    out_.rdbuf(own_);
+  }
+  LinesAside(const LinesAside&) = delete;
+  LinesAside& operator=(const LinesAside&) = delete;
+
+ private:
+  std::ostream& out_;
+  std::streambuf* own_;
+};
+
 }  // namespace
 
 int RunVornPrint(const Parameters& parameters, ConsoleContext& context) {
+  std::optional<LinesAside> aside;  // held through the error report too
   try {
-    const int status = MainSequence(Switches(parameters), context);
+    const Switches switches(parameters);
+    if (context.errorOut != nullptr && switches.outputFile &&
+        NamesStandardOutput(*switches.outputFile))
+      aside.emplace(context.out, *context.errorOut);
+    const int status = MainSequence(switches, context);
     context.out.flush();
     return status;
   } catch (...) {

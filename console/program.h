@@ -31,11 +31,16 @@ struct ConsoleContext {
   SearchPlaces searchPlaces;
   std::string moduleName;                // the program's file name, for the error report
   JobConverter* pdfConverter = nullptr;  // makes PDFs; none: PCL only
+  // Standard error, where the lines of out go instead when the listing goes
+  // to the same open file as standard output; none: they stay on out.
+  std::ostream* errorOut = nullptr;
 };
 
 // One run of the program, its parameters read once as its switches; returns
 // the exit status: 0 when the run ends normally (the file not found
-// included), 1 after an error report.
+// included), 1 after an error report. A listing to standard output (/o:
+// naming the same open file as descriptor 1: /dev/stdout, /dev/fd/1, ...) is
+// all that goes there; the run's lines go to errorOut.
 int RunVornPrint(const Parameters& parameters, ConsoleContext& context);
 
 }  // namespace vorn::console

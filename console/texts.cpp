@@ -1,5 +1,7 @@
 #include "console/texts.h"
 
+#include <langinfo.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +75,35 @@ ReportedError Describe(const std::exception_ptr& error) {
   }
 }
 
+// The length of the well-formed UTF-8 sequence that text starts with, its
+// first byte not ASCII; 0 when there is none (a lone continuation byte, an
+// overlong form, a surrogate, beyond U+10FFFF, cut off).
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
+  const unsigned first = byte(0);
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;  // the second byte's range
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    if (first == 0xE0) low = 0xA0;
+    if (first == 0xED) high = 0x9F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    if (first == 0xF0) low = 0x90;
+    if (first == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
 std::string WithFullStop(std::string message) {
   if (message.empty() || message.back() != '.') message += '.';
   return message;
@@ -83,9 +114,27 @@ std::string WithFullStop(std::string message) {
 void WriteLine(std::ostream& out, std::string_view text) { out << text << kLineEnd; }
 
 std::string ForTerminal(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  const bool utf8 = std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    std::size_t length = 1;
+    bool control = c < 32 || c == 127;
+    if (c >= 0x80 && !utf8) {
+      control = c <= 0x9F;
+    } else if (c >= 0x80) {
+      length = Utf8Length(text.substr(at));
+      // An invalid byte, or U+0080-U+009F (0xC2 0x80-0x9F).
+      control = length == 0 || (c == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F);
+      if (length == 0) length = 1;
+    }
+    if (control)
+      shown += '?';
+    else
+      shown.append(text.substr(at, length));
+    at += length;
+  }
   return shown;
 }
 

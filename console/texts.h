@@ -14,9 +14,11 @@ void WriteLine(std::ostream& out, std::string_view text);
 
 // Text from files and print servers (file names, paths, printer names,
 // error messages that quote them) as the terminal is to show it: control
-// characters (bytes below 32, and 127) as "?", so that a name can neither
-// move the cursor, set the window title nor forge a line. Every other byte
-// stays as it is.
+// characters as "?", so that a name can neither move the cursor, set the
+// window title nor forge a line. Those are bytes below 32 and 127, and the
+// C1 controls of the locale's character set: bytes 0x80-0x9F where it is
+// not UTF-8; U+0080-U+009F and each byte of invalid UTF-8 where it is.
+// Every other byte stays as it is.
 std::string ForTerminal(std::string_view text);
 
 // The two lines every run starts with.

@@ -23,6 +23,20 @@ void RaiseCreateError(const std::string& path, int err) {
   RaiseCannotCreate(path, SystemReason(err));
 }
 
+// The kernel's answers of a file system, or a kernel, without unnamed files.
+bool LacksUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+// Gives the unnamed file fd the name in folder; 0, or the reason it could
+// not. AT_EMPTY_PATH may need a privilege the caller lacks; the file's link
+// in /proc needs none.
+int LinkUnnamed(int fd, int folder, const std::string& name) {
+  if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT && errno != EPERM) return errno;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
 bool IsPipe(int fd) {
   struct stat info;
   return ::fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
@@ -103,6 +117,10 @@ bool FileSpooler::OpenPrinter(const std::string& path) {
 
 void FileSpooler::StartDoc(const std::string&, const std::string& jobTitle) {
   OutputPlace place = FindOutputPlace(path_);
+  // The converter is made ready before anything is made: one that cannot
+  // be loaded leaves no file behind.
+  const bool pdf = RequestedFormat().sendAs == SendAs::kPdf;
+  if (pdf) std::ignore = Converter().MediaType();
   if (place.kind == OutputPlace::Kind::kDescriptor)
     UseDescriptor(place.descriptor);
   else if (place.kind == OutputPlace::Kind::kExisting && !S_ISREG(place.info.st_mode))
@@ -111,7 +129,7 @@ void FileSpooler::StartDoc(const std::string&, const std::string& jobTitle) {
     OpenTemporary(place);
   // A file has no paper of its own: a PDF takes the format's or the
   // system's.
-  if (RequestedFormat().sendAs == SendAs::kPdf)
+  if (pdf)
     StartConverting(std::nullopt, jobTitle);
   else
     StartBuffering();
@@ -159,12 +177,19 @@ void FileSpooler::OpenTemporary(OutputPlace& place) {
   // A new file gets 0666 less the umask from the kernel; a replacement
   // starts private and takes the old file's owner and mode.
   const mode_t mode = replaces ? 0600 : 0666;
+  // Unnamed until it is complete, so that nothing is left behind by a run
+  // that is killed; a named temporary file only where the file system has
+  // no unnamed files.
+  fd_ = ::openat(place.folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  unnamed_ = fd_ >= 0;
   std::string name;
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    name = TemporaryName();
-    fd_ = ::openat(place.folder.Get(), name.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ < 0 && errno != EEXIST) break;
+  if (fd_ < 0 && LacksUnnamedFiles(errno)) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      name = TemporaryName();
+      fd_ = ::openat(place.folder.Get(), name.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd_ >= 0 || errno != EEXIST) break;
+    }
   }
   if (fd_ < 0) {
     // A new file that the caller may not create there is refused as such.
@@ -227,6 +252,20 @@ void FileSpooler::EndDoc() {
     writer_.reset();
     if (failure) RaiseWriteError(failure->call, failure->error);
   }
+  if (unnamed_) {
+    // Named beside the target and renamed over it as a named temporary
+    // file is: the replacement stays one step.
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+      temporary_ = TemporaryName();
+      err = LinkUnnamed(fd_, folder_.Get(), temporary_);
+    }
+    if (err != 0) {
+      temporary_.clear();
+      RaiseWriteError(SpoolerCall::kEndJob, err);
+    }
+    unnamed_ = false;
+  }
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) RaiseWriteError(SpoolerCall::kEndJob, errno);
@@ -246,8 +285,10 @@ void FileSpooler::ClosePrinter() {
 void FileSpooler::Abandon() {
   StopBuffering();
   writer_.reset();
+  // An unnamed file goes with its descriptor.
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  unnamed_ = false;
   if (!temporary_.empty()) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
   temporary_.clear();
   folder_.Reset();

@@ -1,8 +1,10 @@
 // Print to file: a spooler whose "printer" is an output file.
 //
-// A regular or new target is written to a temporary file in its folder and
-// renamed over it when the document ends, so a failed listing never destroys
-// an existing file and never leaves half a file. A target that exists and is
+// A regular or new target is written to an unnamed file in its folder, given
+// a temporary name and renamed over it when the document ends, so a failed
+// or killed listing never destroys an existing file and never leaves half a
+// file. Where the file system has no unnamed files, the file is named from
+// the start and removed when the listing fails. A target that exists and is
 // not a regular file (/dev/null, /dev/full, a FIFO) is written in place,
 // never created, truncated or removed. One of the program's own descriptors
 // (/dev/stdout, /dev/stderr, /dev/fd/N) is written as it is, appending where
@@ -51,6 +53,7 @@ class FileSpooler final : public BufferedSpooler {
   FileDescriptor folder_;  // holds the temporary file and the target's name
   std::string target_;     // the name the temporary file is renamed to
   std::string temporary_;  // the temporary file's name; empty when writing in place
+  bool unnamed_ = false;   // the file has no name yet (O_TMPFILE)
   int fd_ = -1;
   bool writesToPipe_ = false;  // a FIFO or socket: its reader may go away
   // Writes the temporary file while the listing goes on; none for a file

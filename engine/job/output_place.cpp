@@ -127,6 +127,17 @@ FolderKind KindOf(int folder) {
   return FolderKind::kOrdinary;
 }
 
+// True for a file of another user (not root) in a sticky folder that others
+// may write: anyone may have put it there for the caller to write. A FIFO's
+// reader would get the listing, and a replaced file keeps its owner, so the
+// listing would be theirs.
+bool IsPlantedInSharedFolder(int folder, const struct stat& file) {
+  struct stat info;
+  if (::fstat(folder, &info) != 0) return false;
+  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return shared && file.st_uid != ::geteuid() && file.st_uid != 0;
+}
+
 }  // namespace
 
 void FileDescriptor::Reset(int fd) {
@@ -207,6 +218,9 @@ OutputPlace FindOutputPlace(const std::string& path) {
       continue;
     }
     if (!last) RaiseCannotCreate(path, SystemReason(ENOTDIR));
+    if (IsPlantedInSharedFolder(place.folder.Get(), info))
+      RaiseCannotCreate(
+          path, Joined(place.folderPath, name) + " belongs to another user in a shared folder");
     place.kind = OutputPlace::Kind::kExisting;
     place.name = std::move(name);
     place.found = std::move(found);

@@ -50,7 +50,8 @@ struct OutputPlace {
 // @ StartJob" report when it cannot be followed: a folder on the way missing
 // or not searchable, a folder named as the file, a symbolic link of another
 // user, too many links, a place on one of the kernel's file systems (/proc,
-// /sys), where no file is ever written.
+// /sys), where no file is ever written, or a file or FIFO of another user
+// (not root) in a sticky folder that others may write.
 OutputPlace FindOutputPlace(const std::string& path);
 
 // "Cannot create PATH: REASON @ StartJob".

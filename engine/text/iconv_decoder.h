@@ -1,6 +1,8 @@
 // Decoding any encoding the system's iconv converts from: iconv gives the
 // characters (as UTF-32), the character map does the rest, so iconv's own
-// transliteration never takes part.
+// transliteration never takes part. An invalid code unit is one "?", and
+// the decoding goes on at the next unit, 2 or 4 bytes on where the encoding
+// has units that wide.
 #pragma once
 
 #include <iconv.h>
@@ -28,6 +30,7 @@ class IconvDecoder final : public CharacterDecoder {
 
  private:
   iconv_t converter_;
+  std::size_t unitSize_ = 1;  // bytes per code unit: what an invalid one skips
   // Bytes taken and not yet converted: an incomplete character, or more
   // than the writer had room for (one byte can be several characters).
   std::vector<char> pending_;

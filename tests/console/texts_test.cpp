@@ -1,6 +1,8 @@
-// The fixed texts: the usage text and the error report.
+// The fixed texts: the usage text and the error report; names as the
+// terminal shows them.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -90,6 +92,50 @@ TEST(WriteErrorReport, NamesTypeModuleAndPlaceAndEndsTheMessageWithAFullStop) {
     WriteErrorReport(out, c.error, "VornPrint");
     EXPECT_EQ(out.str(), "before\r\n" + c.report);
   }
+}
+
+// Names shown on the terminal: C0 controls and DEL always "?"; the C1
+// controls as the terminal would take them, bytes 0x80-0x9F where the
+// character set has one byte per character, U+0080-U+009F and each byte of
+// invalid UTF-8 where it is UTF-8. Everything else stays as it is.
+TEST(ForTerminal, ShowsControlsOfTheLocalesCharacterSetAsQuestionMarks) {
+  struct Case {
+    std::string text, inC, inUtf8;
+  };
+  const Case cases[] = {
+      {"plain name.txt", "plain name.txt", "plain name.txt"},
+      {"a\x1b]0;t\x07z\x7f", "a?]0;t?z?", "a?]0;t?z?"},
+      // An 8-bit terminal's OSC and ST, and CSI.
+      {"Evil2\x9d"
+       "2;PWNED\x9c",
+       "Evil2?2;PWNED?", "Evil2?2;PWNED?"},
+      {"\x80\x9b"
+       "2J\x9f",
+       "??2J?", "??2J?"},
+      // Latin-1 letters are letters in C, invalid bytes in UTF-8.
+      {"caf\xe9 \xa0\xff", "caf\xe9 \xa0\xff", "caf? ??"},
+      // UTF-8: the C1 controls as characters, valid letters and signs kept.
+      {"\xc2\x9d"
+       "2;x\xc2\x9c \xc2\x80",
+       "\xc2?2;x\xc2? \xc2?", "?2;x? ?"},
+      {"Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\xa0",
+       "Gr\xc3\xbc\xc3?e \xe2?\xac \xf0??? \xc2\xa0",
+       "Gr\xc3\xbc\xc3\x9f"
+       "e \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\xa0"},
+      // Overlong forms, a surrogate, beyond U+10FFFF, cut off, a lone
+      // continuation byte: each byte "?".
+      {"\xc0\xaf|\xe0\x80\xaf|\xed\xa0\x80|\xf4\x90\x80\x80|\xe2\x82|\xbf",
+       "\xc0\xaf|\xe0?\xaf|\xed\xa0?|\xf4???|\xe2?|\xbf", "??|???|???|????|??|?"},
+  };
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  for (const Case& c : cases) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    EXPECT_EQ(ForTerminal(c.text), c.inC) << c.text;
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    EXPECT_EQ(ForTerminal(c.text), c.inUtf8) << c.text;
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 }  // namespace

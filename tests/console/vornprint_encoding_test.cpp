@@ -43,8 +43,13 @@ TEST_P(Encoding, ListsTheTextAsReadAndCountsWhatItCouldNotPrint) {
   Parameters parameters = c.switches;
   parameters.insert(parameters.end(), {"/f:" + path, "/o:" + output});
   const ChildResult result = RunVornPrintProgram(VornPrintCall{parameters});
-  EXPECT_EQ(result.out, kBanner + "Printing to file " + output + "\r\nfilename: " + path +
-                            "\r\nFound: " + path + "\r\n" + c.lastLine);
+  // The program runs in the C locale: its terminal shows bytes 0x80-0x9F,
+  // that character set's C1 controls, as "?". The listing has the path whole.
+  std::string shown = path;
+  for (char& b : shown)
+    if (static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F) b = '?';
+  EXPECT_EQ(result.out, kBanner + "Printing to file " + output + "\r\nfilename: " + shown +
+                            "\r\nFound: " + shown + "\r\n" + c.lastLine);
   EXPECT_EQ(result.status, 0);
   ListingOptions options;
   options.IbmSymbolSet = c.ibm;

@@ -45,7 +45,7 @@ TEST(DriverlessQueues, PclForAQueueThatTakesNoneIsRefusedBeforeAnyJob) {
   for (const char* queue :
        {testing::kPhotoEverywhere, testing::kPostScriptGeneric, testing::kPoolMixed}) {
     CupsSpooler cups;
-    cups.SetDocumentFormat({SendAs::kPcl, std::nullopt}, nullptr);
+    cups.SetDocumentFormat({SendAs::kPcl, std::nullopt, {}}, nullptr);
     EXPECT_EQ(ErrorOf([&] { UPrnRaw::StartJob(cups, queue, "VornPrint Job"); }, kEPrinter),
               PclRefusedMessage(queue));
     EXPECT_FALSE(UPrnRaw::JobOpen());

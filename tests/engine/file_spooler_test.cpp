@@ -1,7 +1,9 @@
 // Print to file: complete listings replace the target, failed ones leave it
 // as it was, devices are written in place and never removed, and a name
 // changed between the look at it and the open is never written. A listing
-// sent as a PDF takes the same road through the converter.
+// sent as a PDF takes the same road through the converter. The file is
+// unnamed until it is complete, named from the start only where the file
+// system has no unnamed files.
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -17,15 +19,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
 #include "engine/base/vorn_error.h"
+#include "engine/job/file_spooler.h"
 #include "engine/job/uprnraw.h"
 #include "engine/listing/formatter.h"
 #include "tests/support/fakes.h"
@@ -88,6 +93,35 @@ void WithOpensHeld(const std::function<void()>& action,
   worker.join();
   ASSERT_GE(listener, 0) << "no seccomp listener: " << std::strerror(-listener);
   ::close(listener);
+}
+
+// Runs action on a thread of its own on which every openat that asks for an
+// unnamed file (O_TMPFILE) fails with err, as it does on a file system
+// without unnamed files; err 0 leaves them alone. A seccomp filter of that
+// thread answers for the kernel; the code under test knows nothing of it.
+void WithUnnamedFilesFailing(int err, const std::function<void()>& action) {
+  int installed = 0;
+  std::thread worker([&] {
+    if (err != 0) {
+      constexpr std::uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+      sock_filter filter[] = {
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+          // The flags' low half: O_TMPFILE lies there.
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+          BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(err)),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      };
+      sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+      ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+      installed = static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program));
+      if (installed != 0) installed = errno;
+    }
+    if (installed == 0) action();
+  });
+  worker.join();
+  ASSERT_EQ(installed, 0) << "no seccomp filter: " << std::strerror(installed);
 }
 
 class FileSpoolerTest : public ::testing::Test {
@@ -416,6 +450,78 @@ TEST_F(FileSpoolerTest, ANameChangedBeforeTheOpenInPlaceIsNeverWritten) {
     ::close(reader);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"pipe", "roots.bin"})) << c.change;
     fs::remove(fifo);
+  }
+}
+
+// The file grows unnamed in the target's folder and gets its name only when
+// the document ends: nothing of it shows in the folder while it is written,
+// and nothing is left when the job is abandoned. Where the file system has
+// no unnamed files (the kernel's three answers for that), a named temporary
+// file takes its place; any other refusal is the caller's and is reported.
+TEST_F(FileSpoolerTest, TheFileIsNamedOnlyWhenComplete) {
+  const fs::path target = dir / "out.pcl";
+  const std::string bytes(100000, 'b');
+  struct Case {
+    int err;      // O_TMPFILE's failure; 0: none
+    bool exists;  // the target is there before
+    bool end;     // the document ends; false: it is abandoned
+    bool namedWhileWritten;
+    std::string error;  // StartDoc's; empty: none
+  };
+  const std::string refused = "Cannot create " + target.string() + ": Permission denied @ StartJob";
+  const Case cases[] = {
+      {0, false, true, false, ""},           {0, true, true, false, ""},
+      {0, false, false, false, ""},          {0, true, false, false, ""},
+      {EOPNOTSUPP, false, true, true, ""},   {EOPNOTSUPP, true, true, true, ""},
+      {EOPNOTSUPP, true, false, true, ""},   {EISDIR, false, true, true, ""},
+      {EINVAL, true, true, true, ""},        {EINVAL, false, false, true, ""},
+      {EACCES, false, true, false, refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::strerror(c.err) << (c.exists ? ", existing" : "")
+                                      << (c.end ? ", ended" : ", abandoned"));
+    fs::remove(target);
+    if (c.exists) std::ofstream(target) << "old";
+    std::vector<std::string> whileWritten;
+    std::string error;
+    WithUnnamedFilesFailing(c.err, [&] {
+      FileSpooler spooler;
+      ASSERT_TRUE(spooler.OpenPrinter(target));
+      try {
+        spooler.StartDoc("job");
+      } catch (const VornError& e) {
+        error = e.what();
+        return;
+      }
+      spooler.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+      whileWritten = Entries();
+      if (c.end)
+        spooler.EndDoc();
+      else
+        spooler.Abandon();
+      spooler.ClosePrinter();
+    });
+    EXPECT_EQ(error, c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(Entries(), std::vector<std::string>{});
+      continue;
+    }
+    std::vector<std::string> expected;
+    if (c.exists) expected.push_back("out.pcl");
+    std::vector<std::string> temporary;
+    std::copy_if(whileWritten.begin(), whileWritten.end(), std::back_inserter(temporary),
+                 [](const std::string& name) { return name.starts_with(".vorn"); });
+    EXPECT_EQ(temporary.size(), c.namedWhileWritten ? 1u : 0u);
+    EXPECT_EQ(whileWritten.size(), expected.size() + temporary.size());
+    if (c.end) {
+      EXPECT_EQ(Entries(), std::vector<std::string>{"out.pcl"});
+      EXPECT_TRUE(ReadAll(target) == bytes);
+    } else {
+      EXPECT_EQ(Entries(), expected);
+      if (c.exists) {
+        EXPECT_EQ(ReadAll(target), "old");
+      }
+    }
   }
 }
 

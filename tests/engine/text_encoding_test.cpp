@@ -1,13 +1,17 @@
 // Text read in an encoding: each character's code in PC-8 and Roman-8, plain
 // forms, "?" and its count (which ends with the text), combining marks,
-// transparent codes, invalid UTF-8, reads cut anywhere, auto's test, other
-// encodings, encoding names, the header's strings, and listings: the header
-// with a non-ASCII path and a German date, a wrapped line.
+// transparent codes, invalid UTF-8 and invalid wide units, reads cut
+// anywhere, auto's test, other encodings, encoding names, the header's
+// strings, and listings: the header with a non-ASCII path and a German date,
+// a wrapped line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
 #include <random>
+#include <vector>
 
 #include "engine/job/uprnraw.h"
 #include "engine/listing/formatter.h"
@@ -18,6 +22,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/memory_spooler.h"
 #include "tests/support/recording_spooler.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vorn {
 namespace {
@@ -333,6 +338,80 @@ TEST(TextEncodingTest, OtherEncodingsInPc8) {
       EXPECT_EQ(encoded.codes, c.pc8) << c.name << " in chunks of " << chunk;
       EXPECT_EQ(encoded.unprintable, c.unprintable) << c.name;
     }
+  }
+}
+
+// The code units of an encoding of fixed unit size: 2 or 4 bytes, little-
+// or big-endian.
+struct WideEncoding {
+  const char* name;
+  std::size_t unitSize;
+  bool bigEndian;
+};
+
+std::string Units(const WideEncoding& encoding, const std::vector<std::uint32_t>& units) {
+  std::string bytes;
+  for (std::uint32_t unit : units)
+    for (std::size_t i = 0; i < encoding.unitSize; ++i) {
+      const std::size_t shift = 8 * (encoding.bigEndian ? encoding.unitSize - 1 - i : i);
+      bytes += static_cast<char>(unit >> shift & 0xFF);
+    }
+  return bytes;
+}
+
+// What the system's iconv makes of bytes, leaving out what it cannot
+// convert (iconv -c), as UTF-8.
+std::string IconvLeavingOut(const std::string& bytes, const char* name) {
+  testing::ScratchDir scratch;
+  const std::string path = scratch.Write("in", bytes);
+  const std::string command = std::string("iconv -c -f ") + name + " -t UTF-8 " + path;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "(no iconv)";
+  std::string out;
+  char buffer[256];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, got);
+  ::pclose(pipe);
+  return out;
+}
+
+// One invalid unit of an encoding of wide units (a lone surrogate, a code
+// beyond U+10FFFF) is one "?", and the text after it reads as it would
+// without it, as iconv -c gives it: the decoder skips the whole unit, not a
+// byte of it.
+TEST(TextEncodingTest, AnInvalidWideUnitIsOneQuestionMark) {
+  const WideEncoding encodings[] = {
+      {"UTF-16LE", 2, false}, {"UTF-16BE", 2, true}, {"UTF-32LE", 4, false},
+      {"UTF-32BE", 4, true},  {"UCS-2LE", 2, false},
+  };
+  // "ab" "ü" "cdefg": PC-8 has ü at 0x81.
+  const std::vector<std::uint32_t> text = {'a', 'b', 0xFC, 'c', 'd', 'e', 'f', 'g', '\n'};
+  const std::string pc8 =
+      "ab\x81"
+      "cdefg\n";
+  for (const WideEncoding& encoding : encodings) {
+    std::vector<std::uint32_t> invalid = {0xD800, 0xDC00, 0xDBFF};
+    if (encoding.unitSize == 4) invalid.insert(invalid.end(), {0x110000, 0xFFFFFFFF});
+    for (const std::uint32_t bad : invalid)
+      for (const std::size_t at : {0, 1, 3, 8}) {
+        std::vector<std::uint32_t> units = text;
+        units.insert(units.begin() + static_cast<std::ptrdiff_t>(at), bad);
+        const std::string bytes = Units(encoding, units);
+        std::string expected = pc8;
+        expected.insert(at, "?");
+        SCOPED_TRACE(::testing::Message()
+                     << encoding.name << " " << std::hex << bad << " at " << std::dec << at);
+        // The system's own iconv leaves out just that unit.
+        EXPECT_EQ(IconvLeavingOut(bytes, encoding.name),
+                  "ab\xC3\xBC"
+                  "cdefg\n");
+        const TextEncoding parsed = ParseEncodingName(encoding.name).encoding;
+        for (std::size_t chunk : kChunkSizes) {
+          const Encoded encoded = Encode(bytes, parsed, SymbolSet::Pc8, chunk);
+          EXPECT_EQ(encoded.codes, expected) << "in chunks of " << chunk;
+          EXPECT_EQ(encoded.unprintable, 1u) << "in chunks of " << chunk;
+        }
+      }
   }
 }
 

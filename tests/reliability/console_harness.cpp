@@ -1,8 +1,11 @@
 #include "tests/reliability/console_harness.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -73,6 +76,24 @@ std::string ExpectedConsoleListing(const std::string& content, const std::string
 bool SanitizerReported(const std::string& err) {
   return err.find("Sanitizer") != std::string::npos ||
          err.find("runtime error") != std::string::npos;
+}
+
+bool WritesInto(pid_t pid, const std::string& folder, const std::vector<std::string>& except) {
+  namespace fs = std::filesystem;
+  std::error_code gone;
+  const fs::path real = fs::weakly_canonical(folder, gone);
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone)) {
+    std::error_code unreadable;
+    // An unnamed file shows as "FOLDER/#INODE (deleted)".
+    const fs::path to = fs::read_symlink(entry.path(), unreadable);
+    struct stat info;
+    if (unreadable || to.parent_path() != real ||
+        std::find(except.begin(), except.end(), to.filename()) != except.end())
+      continue;
+    if (::stat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace vorn::reliability

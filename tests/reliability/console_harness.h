@@ -2,6 +2,8 @@
 // what its standard output must look like.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -48,5 +50,8 @@ std::string ReadFile(const std::string& path);
 std::string ExpectedConsoleListing(const std::string& content, const std::string& fullPath);
 // A sanitizer's report on standard error.
 bool SanitizerReported(const std::string& err);
+// True when the process pid has a file in folder open that holds bytes and
+// is none of except: its output file, named or not, has begun to grow.
+bool WritesInto(pid_t pid, const std::string& folder, const std::vector<std::string>& except);
 
 }  // namespace vorn::reliability

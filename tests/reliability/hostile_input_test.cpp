@@ -241,6 +241,13 @@ TEST_F(HostileInput, AwkwardNamesArePrintedFromWhereTheyAre) {
       std::string("non-utf8-\xff\xfe\x80\xc3(.txt"),
       deep,
   };
+  // The lines show a name as a terminal of the C locale's character set
+  // takes it: its C1 controls (0x80-0x9F) as "?". The listing has it whole.
+  auto shown = [](std::string text) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F) c = '?';
+    return text;
+  };
   for (const auto& name : names) {
     const std::string fileName = name.starts_with("/") ? name.substr(1) : name;
     const std::string content = "listed: " + fileName.substr(0, 40) + "\r\n\tsecond line\r\n";
@@ -248,7 +255,7 @@ TEST_F(HostileInput, AwkwardNamesArePrintedFromWhereTheyAre) {
     fs::remove(dir + "/out.pcl");
     ChildResult result = Run({"/f:" + fileName, "/o:out.pcl"});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(result.out, LinesUpToFound("out.pcl", fileName, path));
+    EXPECT_EQ(result.out, LinesUpToFound("out.pcl", shown(fileName), shown(path)));
     EXPECT_EQ(ReadFile(dir + "/out.pcl"), ExpectedConsoleListing(content, path))
         << fileName.substr(0, 60);
   }

@@ -118,19 +118,11 @@ TEST_F(Interruption, EverySignalDuringAListingToAFileLeavesNoFile) {
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   for (const InterruptingSignal& signal : kSignals) {
-    // A new file, PCL or PDF: the signal comes once the temporary file has
-    // grown.
+    // A new file, PCL or PDF: the signal comes once the file, still
+    // unnamed, has grown.
     for (const char* output : {"out.pcl", "out.pdf"}) {
       Child child(ConsoleRun(Call({"/f:big.txt", std::string("/o:") + output})));
-      ASSERT_TRUE(WaitFor(
-          [&] {
-            for (const auto& entry : fs::directory_iterator(dir.Path()))
-              if (entry.path().filename() != "big.txt" && entry.path().filename() != "fifo" &&
-                  entry.is_regular_file() && entry.file_size() > 0)
-                return true;
-            return false;
-          },
-          60s))
+      ASSERT_TRUE(WaitFor([&] { return WritesInto(child.Pid(), dir.Path(), {"big.txt"}); }, 60s))
           << signal.name << " " << output;
       Interrupt(child, signal, LinesUpToFound(output, "big.txt", dir / "big.txt"));
       EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"big.txt", "fifo"}))

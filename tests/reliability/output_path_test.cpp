@@ -5,6 +5,7 @@
 // systems and folders where no temporary file can be made.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -13,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/reliability/console_harness.h"
+#include "tests/support/pdf_reading.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vorn::reliability {
@@ -217,19 +220,21 @@ TEST_F(OutputPaths, LinksOfTheCallerOrRootAreFollowed) {
 TEST_F(OutputPaths, DescriptorsAreWrittenAsTheyAre) {
   struct Case {
     std::string target, run;
-    std::string out, log;  // "{lines}", "{listing}" stand for them
+    // "{lines}", "{listing}" stand for them; the lines go to standard
+    // error when the listing goes to standard output.
+    std::string out, log, err = "";
   };
   const std::string earlier = "earlier entries\n";
   const Case cases[] = {
-      {"/dev/stdout", "\"$@\"", "{lines}{listing}", ""},
-      {"/dev/stdout", "\"$@\" >> app.log", "", "{lines}{listing}"},
+      {"/dev/stdout", "\"$@\"", "{listing}", "", "{lines}"},
+      {"/dev/stdout", "\"$@\" >> app.log", "", "{listing}", "{lines}"},
       {"/dev/stderr", "\"$@\" 2>> app.log", "{lines}", "{listing}"},
       {"/dev/fd/5", "\"$@\" 5>> app.log", "{lines}", "{listing}"},
       {"/proc/self/fd/5", "\"$@\" 5>> app.log", "{lines}", "{listing}"},
       // Standard output a file removed meanwhile: still written, not
       // replaced by a file in /dev.
       {"/dev/stdout", "ln app.log kept.log && exec >> app.log && rm app.log && \"$@\"", "",
-       "{lines}{listing}"},
+       "{listing}", "{lines}"},
   };
   for (const auto& c : cases) {
     const std::string log = Make("app.log", earlier);
@@ -244,6 +249,9 @@ TEST_F(OutputPaths, DescriptorsAreWrittenAsTheyAre) {
       return text;
     };
     EXPECT_EQ(result.out, expand(c.out)) << c.run;
+    if (c.target != "/dev/stderr") {
+      EXPECT_EQ(result.err, expand(c.err)) << c.run;
+    }
     const std::string kept = fs::exists(dir + "/kept.log") ? dir + "/kept.log" : log;
     EXPECT_EQ(ReadFile(kept), earlier + expand(c.log)) << c.run;
     struct stat after;
@@ -275,9 +283,12 @@ TEST_F(OutputPaths, ATerminalIsRefused) {
   struct Case {
     std::string target, script;
     bool reportOnTerminal;  // the program's standard output is the terminal
+    // The listing was to go to standard output: the lines go to standard
+    // error.
+    bool reportOnStandardError = false;
   };
   const Case cases[] = {
-      {"/dev/stdout", "exec \"$@\" > \"$VORN_TERMINAL\"", true},
+      {"/dev/stdout", "exec \"$@\" > \"$VORN_TERMINAL\"", false, true},
       {"/dev/stderr", "exec \"$@\" 2> \"$VORN_TERMINAL\"", false},
       {"/dev/fd/7", "exec \"$@\" 7> \"$VORN_TERMINAL\"", false},
       {name, "exec \"$@\"", false},
@@ -301,6 +312,10 @@ TEST_F(OutputPaths, ATerminalIsRefused) {
       result.out = shown;
     } else {
       EXPECT_EQ(shown, "") << "the listing reached the terminal";
+    }
+    if (c.reportOnStandardError) {
+      EXPECT_EQ(result.out, "");
+      result.out = result.err;
     }
     ExpectRefused(result, c.target, "is a terminal");
   }
@@ -436,6 +451,152 @@ TEST_F(OutputPaths, NoFileWhereNoTemporaryFileCanBeMade) {
     ExpectRefused(result, c.target,
                   "no temporary file can be made in " + c.folder + ": " + c.reason);
     EXPECT_EQ(Snapshot(), before) << c.target;
+  }
+}
+
+// A run killed while it writes leaves nothing in the folder: the file has
+// no name until it is complete, and an old file stays as it was.
+TEST_F(OutputPaths, AKilledListingLeavesNothingBehind) {
+  {
+    std::ofstream big(dir + "/big.txt", std::ios::binary);
+    for (unsigned i = 0; i < 2'000'000; ++i) big << i << " a line of a long listing\r\n";
+  }
+  // The folder's entries: the big file is too big to be compared as content.
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    std::string target;
+    bool exists;
+  };
+  const Case cases[] = {{"new.pcl", false}, {"old.pcl", true}};
+  for (const auto& c : cases) {
+    if (c.exists) Make(c.target, "old\n");
+    const std::vector<std::string> before = entries();
+    ConsoleCall call;
+    call.parameters = {"/f:big.txt", "/o:" + c.target};
+    call.workingDirectory = dir;
+    call.atFixedTime = false;  // the child is the program itself
+    Child child(ConsoleRun(call));
+    // Killed once its output file, still unnamed, holds some of the listing.
+    bool writing = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(writing = WritesInto(child.Pid(), dir, {"in.txt", "big.txt"})) && !child.Ended() &&
+           std::chrono::steady_clock::now() < giveUp)
+      ::usleep(1000);
+    ASSERT_TRUE(writing) << "the listing was never seen being written";
+    ASSERT_EQ(::kill(child.Pid(), SIGKILL), 0);
+    const ChildResult result = child.Finish();
+    EXPECT_EQ(result.status, 128 + SIGKILL) << c.target << result.out;
+    EXPECT_EQ(entries(), before) << c.target;
+    if (c.exists) {
+      EXPECT_EQ(ReadFile(dir + "/" + c.target), "old\n");
+    }
+  }
+}
+
+// In a sticky folder that others may write, what another user (not root)
+// put there never receives the caller's listing: a file would stay theirs
+// (a replaced file keeps its owner), a FIFO's reader would get it. The
+// caller's own files there, root's, and another user's in a folder only its
+// owner writes are written as before.
+TEST_F(OutputPaths, AnotherUsersFileInASharedFolderIsRefused) {
+  Folder("sticky", 01777);
+  Folder("team", 01770);
+  ASSERT_EQ(::chown((dir + "/team").c_str(), 0, kUserGroup), 0);
+  Folder("own", 01755, kUser);
+  struct Case {
+    std::string target;
+    uid_t owner;
+    bool fifo = false;
+    bool asUser = false;
+    bool refused = true;
+  };
+  const Case cases[] = {
+      {"sticky/report.pcl", kUser},
+      {"sticky/pipe.pcl", kUser, true},
+      {"team/report.pcl", kUser},
+      {"sticky/daemons.pcl", 1, false, true},
+      {"sticky/roots.pcl", 0, false, false, false},
+      {"sticky/users.pcl", kUser, false, true, false},
+      {"own/report.pcl", kUser, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir + "/" + c.target;
+    int reader = -1;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+      ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+      reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    } else {
+      Make(c.target, "planted\n", c.owner, c.owner, 0666);
+    }
+    const std::string before = Snapshot();
+    ChildResult result = Run(c.target, {.asUser = c.asUser});
+    if (c.refused) {
+      ExpectRefused(result, c.target, c.target + " belongs to another user in a shared folder");
+      EXPECT_EQ(Snapshot(), before) << c.target;
+    } else {
+      EXPECT_EQ(result.status, 0) << c.target << result.out;
+      EXPECT_EQ(ReadFile(path), listing) << c.target;
+    }
+    if (reader >= 0) {
+      char buffer[4096];
+      EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "the FIFO's reader got the listing";
+      ::close(reader);
+    }
+    fs::remove(path);
+  }
+}
+
+// When the listing goes to standard output, its bytes are all that
+// standard output gets: the console's lines go to standard error. Any name
+// of the same open file counts; the same name of another file does not.
+TEST_F(OutputPaths, TheConsoleLinesGiveWayToAListingOnStandardOutput) {
+  Link("mine", "/proc/self/fd/1", 0);
+  struct Case {
+    std::string target, script;
+    bool pdf = false;
+  };
+  const Case cases[] = {
+      {"/dev/stdout", "exec \"$@\""},
+      {"/dev/fd/1", "exec \"$@\""},
+      {"/proc/self/fd/1", "exec \"$@\""},
+      {"mine", "exec \"$@\""},
+      {"/dev/stdout", "exec \"$@\"", true},
+      // Standard output an ordinary file, named as such.
+      {dir + "/same.pcl", "exec \"$@\" > same.pcl"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCall call;
+    call.parameters = {"/f:in.txt", "/o:" + c.target};
+    if (c.pdf) call.parameters.push_back("/pdf");
+    call.workingDirectory = dir;
+    ChildRun run = ConsoleRun(call);
+    run.argv.insert(run.argv.begin(), {"/bin/sh", "-c", c.script, "sh"});
+    ChildResult result = RunChild(run);
+    EXPECT_EQ(result.status, 0) << c.target << result.err;
+    EXPECT_EQ(result.err, Lines(c.target)) << c.target;
+    const std::string written = c.target.starts_with(dir) ? ReadFile(c.target) : result.out;
+    if (c.pdf) {
+      std::ofstream(dir + "/got.pdf", std::ios::binary) << written;
+      const testing::PdfReading pdf = testing::ReadPdf(dir + "/got.pdf");
+      EXPECT_TRUE(pdf.accepted) << c.target;
+      EXPECT_EQ(pdf.pages, 1);
+      EXPECT_NE(pdf.text.find("second line"), std::string::npos) << pdf.text;
+      EXPECT_TRUE(written.starts_with("%PDF-"));
+      fs::remove(dir + "/got.pdf");
+    } else {
+      EXPECT_EQ(written, listing) << c.target;
+    }
+    if (c.target.starts_with(dir)) {
+      EXPECT_EQ(result.out, "");
+    }
+    fs::remove(dir + "/same.pcl");
   }
 }
 

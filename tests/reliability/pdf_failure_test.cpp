@@ -120,5 +120,50 @@ TEST(PdfFailures, LeaveNoHalfFileAndTheOldFileIntact) {
   EXPECT_TRUE(S_ISCHR(full.st_mode) && major(full.st_rdev) == 1 && minor(full.st_rdev) == 7);
 }
 
+// A renderer module that cannot be loaded (here a copy of it cut short, in
+// the module folder of a copy of the program) is reported like any other
+// failure, before the output file exists: no crash, nothing made.
+TEST(PdfFailures, ABrokenRendererIsReportedBeforeAnythingIsMade) {
+  testing::ScratchDir scratch;
+  const fs::path program = VORNPRINT_PROGRAM, module = VORN_PDF_MODULE_FILE;
+  // The module lies where the program looks for it from its own folder.
+  const fs::path fromProgram = fs::relative(module, program.parent_path());
+  const fs::path copiedProgram = fs::path(scratch.Path()) / "bin" / program.filename();
+  const fs::path copiedModule = (copiedProgram.parent_path() / fromProgram).lexically_normal();
+  fs::create_directories(copiedProgram.parent_path());
+  fs::create_directories(copiedModule.parent_path());
+  fs::copy_file(program, copiedProgram);
+  const std::string dir = scratch.MakeDirectory("work");
+  std::ofstream(dir + "/in.txt") << "a small listing\r\n";
+  std::ofstream(dir + "/old.pdf") << "the old file\n";
+  const std::string whole = ReadFile(module);
+  ASSERT_GT(whole.size(), 200000u);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{64}, std::size_t{4096},
+                                 std::size_t{100000}, whole.size() / 2}) {
+    SCOPED_TRACE(size);
+    std::ofstream(copiedModule, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
+    for (const std::string target : {"old.pdf", "new.pdf"}) {
+      const std::string before = Contents(dir);
+      ConsoleCall call;
+      call.parameters = {"/f:in.txt", "/o:" + target};
+      call.workingDirectory = dir;
+      call.atFixedTime = false;
+      ChildRun run = ConsoleRun(call);
+      ASSERT_EQ(run.argv[0], program.string());
+      run.argv[0] = copiedProgram.string();
+      const ChildResult result = RunChild(run);
+      EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+      EXPECT_EQ(result.status, 1);
+      const std::string lines = LinesUpToFound(target, "in.txt", dir + "/in.txt");
+      ASSERT_TRUE(result.out.starts_with(lines)) << result.out;
+      EXPECT_TRUE(IsErrorReport(
+          result.out.substr(lines.size()), "Exception",
+          "Cannot load the PDF renderer: " + copiedModule.string() + ": file too short"))
+          << result.out;
+      EXPECT_EQ(Contents(dir), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorn::reliability

@@ -99,5 +99,35 @@ TEST(UnusualPrintServer, ControlCharactersInPrinterNamesAreShownAsQuestionMarks)
   }
 }
 
+// An 8-bit terminal takes bytes 0x9D and 0x9C as OSC and ST (a name that
+// sets the window title); a UTF-8 one takes U+009D and U+009C so. Each is
+// shown as "?" in the character set it is a control of; a UTF-8 name that
+// is no control stays as it is.
+TEST(UnusualPrintServer, C1ControlsInPrinterNamesAreShownAsQuestionMarks) {
+  testing::ScriptedPrintServer server({{"Evil2\x9d"
+                                        "2;PWNED\x9c",
+                                        "Utf\xc2\x9d"
+                                        "2;PWNED\xc2\x9c",
+                                        "Z\xc3\xbcrich"},
+                                       false});
+  struct Case {
+    std::string locale, out;
+  };
+  const Case cases[] = {
+      {"LC_ALL=C", "\t0\tEvil2?2;PWNED?\r\n\t1\tUtf\xc2?2;PWNED\xc2?\r\n\t2\tZ\xc3\xbcrich\r\n"},
+      {"LC_ALL=C.UTF-8", "\t0\tEvil2?2;PWNED?\r\n\t1\tUtf?2;PWNED?\r\n\t2\tZ\xc3\xbcrich\r\n"},
+  };
+  for (const Case& c : cases) {
+    ConsoleCall call;
+    call.parameters = {"/listprinters"};
+    call.environment = {"CUPS_SERVER=" + server.Address(), c.locale};
+    call.timeLimit = 120s;
+    ChildResult result = RunChild(ConsoleRun(call));
+    EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
+    EXPECT_EQ(result.status, 0) << c.locale;
+    EXPECT_EQ(result.out, kBanner + "Legal printers are as follows:\r\n" + c.out) << c.locale;
+  }
+}
+
 }  // namespace
 }  // namespace vorn::reliability
