@@ -292,7 +292,7 @@ TEST(Screenshot, PreviewWindow) {
     for (int x = 0; x < image.width(); ++x) {
       const int gray = qGray(image.pixel(x, y));
       const QRgb pixel = image.pixel(x, y);
-      if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 224 && gray < 235)
+      if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 240 && gray < 252)
         ++bar;
       if (gray < 80) ++ink;
     }

@@ -42,7 +42,8 @@ bool PagePicture::HasInk(double left, double top, double right, double bottom) c
 
 bool PagePicture::IsBar(double x, double y) const {
   const int gray = qGray(At(x, y));
-  return gray > 150 && gray < 245;
+  // 10 % shading prints as light as HP's pattern: 97 % white.
+  return gray > 150 && gray < 252;
 }
 
 PagePicture PictureOf(const PreviewWindow& preview) {
