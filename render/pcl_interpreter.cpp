@@ -562,8 +562,9 @@ std::uint32_t PclInterpreter::CurrentFontIndex() {
   // Fixed-pitch fonts are as tall as their pitch makes them (Courier: 12
   // points at 10 per inch), but for the Line Printer typeface, which comes
   // at the height asked for.
-  const FontSize size{state_.hmi / kUnitsPerPoint,
-                      font.typeface == kLinePrinterTypeface ? font.height : 120 / font.pitch};
+  const bool linePrinter = font.typeface == kLinePrinterTypeface;
+  const FontSize size{state_.hmi / kUnitsPerPoint, linePrinter ? font.height : 120 / font.pitch,
+                      linePrinter};
   for (std::uint32_t i = 0; i < page_.fonts.size(); ++i)
     if (page_.fonts[i] == size) return i;
   page_.fonts.push_back(size);

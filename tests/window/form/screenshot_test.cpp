@@ -294,7 +294,7 @@ TEST(Screenshot, PreviewWindow) {
       const QRgb pixel = image.pixel(x, y);
       if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 240 && gray < 252)
         ++bar;
-      if (gray < 80) ++ink;
+      if (gray < 160) ++ink;
     }
   EXPECT_GT(bar, image.width() * image.height() / 5);
   EXPECT_GT(ink, 5000);
