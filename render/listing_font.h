@@ -1,30 +1,46 @@
-// The monospace font listings are drawn with: DejaVu Sans Mono, loaded from
-// the file Debian's fonts-dejavu-core installs, so that every machine draws
-// with the same glyphs whatever its font configuration says.
+// The typefaces listings are drawn with, loaded from the files Debian's
+// packages install, so that every machine draws with the same glyphs
+// whatever its font configuration says:
+// - Courier, a PCL printer's default, as Nimbus Mono PS (fonts-urw-base35):
+//   URW's Courier, with Courier's metrics, cap height and stroke weight,
+//   and a glyph for every character of Roman-8 and PC-8, box drawing
+//   included;
+// - the Line Printer typeface as DejaVu Sans Mono (fonts-dejavu-core): no
+//   free font has that design, and a sans-serif monospace is nearest to it.
+// Each face stands in for the other where it lacks a glyph.
 #pragma once
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "render/page_content.h"
 
 namespace vorn::render {
 
 class ListingFont {
  public:
   // The process's one copy, loaded on first use; raises an Exception that
-  // names the file when it cannot be loaded.
+  // names the file when one cannot be loaded.
   static const ListingFont& Get();
 
-  cairo_font_face_t* Face() const { return face_; }
-  // A glyph's advance as a fraction of the em: the font is scaled so that
-  // this matches the column width.
-  double AdvancePerEm() const { return advancePerEm_; }
-  // The glyph for a character of the Basic Multilingual Plane; 0 (the
-  // missing-glyph box) when the font has none.
-  std::uint32_t GlyphIndex(char32_t character) const {
-    return character < glyphs_.size() ? glyphs_[character] : 0;
-  }
+  struct Glyph {
+    int face = 0;
+    std::uint32_t index = 0;  // 0: the missing-glyph box
+  };
+  static constexpr int kFaces = 2;
+
+  // The glyph a character of the Basic Multilingual Plane is drawn with in
+  // a font: from the font's own face where it has one, else the other's.
+  Glyph Find(const FontSize& size, char32_t character) const;
+  cairo_font_face_t* Face(int face) const { return faces_[face].face; }
+  // The font matrix of a face in a font: scaled across so that a glyph
+  // advances by exactly one column; up so that the font's own face is as
+  // tall as the font's height, and the other face's capitals as tall as
+  // the font's own.
+  cairo_matrix_t Matrix(int face, const FontSize& size) const;
 
   ListingFont(const ListingFont&) = delete;
   ListingFont& operator=(const ListingFont&) = delete;
@@ -32,9 +48,15 @@ class ListingFont {
  private:
   ListingFont();
 
-  cairo_font_face_t* face_ = nullptr;
-  double advancePerEm_ = 0;
-  std::vector<std::uint16_t> glyphs_;  // by character, read from the font's own map
+  struct LoadedFace {
+    cairo_font_face_t* face = nullptr;
+    double advancePerEm = 0;
+    double capHeightPerEm = 0;
+    std::vector<std::uint16_t> glyphs;  // by character, read from the font's own map
+  };
+  static LoadedFace Load(const char* file);
+
+  std::array<LoadedFace, kFaces> faces_;
 };
 
 }  // namespace vorn::render

@@ -13,11 +13,13 @@ struct Fill {
   double gray = 0;
 };
 
-// The size glyphs are drawn at: each advances by `advance`, and stands
-// `height` points tall (a font's point size).
+// The font glyphs are drawn in: each advances by `advance`, and stands
+// `height` points tall (a font's point size), in Courier or the Line
+// Printer typeface.
 struct FontSize {
   double advance = 0;
   double height = 0;
+  bool linePrinter = false;
   bool operator==(const FontSize&) const = default;
 };
 

@@ -8,10 +8,15 @@ namespace {
 
 using CharacterTable = std::array<char32_t, 256>;
 
+constexpr unsigned char kRoman8Delete = 127;
+
 CharacterTable MakeTable(SymbolSet set) {
   CharacterTable table{};
   for (int code = 0; code < 256; ++code)
     table[code] = SymbolSetToUnicode(set, static_cast<unsigned char>(code));
+  // Roman-8 has no character at 127, where HP's fonts print a shaded box
+  // (the set's table has none, as a text encoding must not have one).
+  if (set == SymbolSet::Roman8) table[kRoman8Delete] = U'\u2592';
   return table;
 }
 
@@ -45,17 +50,20 @@ bool PrintableAsText(SymbolSet set, unsigned char code) {
   return code != 0 && (code < 7 || code > 15) && code != 27;
 }
 
-// HP's shading levels: an area fill of 3 to 10 % prints as 10 %, and so on.
+// HP's shading levels print as patterns of 16 by 16 dots: an area fill of
+// 3 to 10 % is a pattern with 8 of its 256 dots black, about 3 % ink, and so
+// on. A page is drawn with the grey of the pattern's ink, which is as light
+// as the printed pattern looks.
 double ShadingGray(int percent) {
-  constexpr std::pair<int, int> kLevels[] = {{0, 0},   {2, 2},   {10, 10}, {20, 20},
-                                             {35, 30}, {55, 45}, {80, 70}, {99, 90}};
-  int level = 100;
-  for (const auto& [upTo, shade] : kLevels)
+  constexpr std::pair<int, int> kLevels[] = {{0, 0},   {2, 4},    {10, 8},   {20, 32},
+                                             {35, 64}, {55, 112}, {80, 168}, {99, 216}};
+  int dots = 256;
+  for (const auto& [upTo, black] : kLevels)
     if (percent <= upTo) {
-      level = shade;
+      dots = black;
       break;
     }
-  return 1.0 - level / 100.0;
+  return 1.0 - dots / 256.0;
 }
 
 // A value as a whole number, held within PCL's range of values.
@@ -260,7 +268,12 @@ void PclInterpreter::Command(const PclCommand& c) {
   if (Is(c, '&', 'l', 'O')) {
     if (whole == 0 || whole == 1) SetOrientation(whole == 1);
   } else if (Is(c, '&', 'l', 'D')) {
-    if (IsLineSpacing(whole) && c.value == whole) state_.vmi = kUnitsPerInch / whole;
+    if (IsLineSpacing(whole) && c.value == whole) {
+      state_.vmi = kUnitsPerInch / whole;
+      // Before anything is printed or moved on the page, its first line
+      // follows the new spacing.
+      if (state_.atFirstLine && !state_.pageMarked) state_.cursor.y = FirstLine();
+    }
   } else if (Is(c, '&', 'l', 'F')) {
     // The text length in lines at the current line spacing; ignored when it
     // would reach past the logical page.
@@ -280,6 +293,7 @@ void PclInterpreter::Command(const PclCommand& c) {
     const double move = std::round(c.value * 10) / 10 * kUnitsPerDecipoint;
     const double y = c.signedValue ? state_.cursor.y + move : state_.topMargin + move;
     state_.cursor.y = std::clamp(y, 0.0, static_cast<double>(state_.page.length));
+    state_.atFirstLine = false;
   } else if (Is(c, '&', 'a', 'C')) {
     // Columns of the current column width: absolute from the left margin,
     // or relative with a sign; held within the logical page.
@@ -289,8 +303,10 @@ void PclInterpreter::Command(const PclCommand& c) {
   } else if (Is(c, '&', 'f', 'S')) {
     if (whole == 0 && state_.cursorDepth < static_cast<int>(state_.cursorStack.size()))
       state_.cursorStack[state_.cursorDepth++] = state_.cursor;
-    else if (whole == 1 && state_.cursorDepth > 0)
+    else if (whole == 1 && state_.cursorDepth > 0) {
       state_.cursor = state_.cursorStack[--state_.cursorDepth];
+      state_.atFirstLine = false;
+    }
   } else if (Is(c, '&', 'f', 'Y')) {
     state_.macroId = whole;
   } else if (Is(c, '&', 'f', 'X')) {
@@ -351,8 +367,13 @@ void PclInterpreter::MacroControl(int operation) {
 
 // The overlay runs as the last thing of printing a page, in the overlay
 // environment: the user defaults but for the page's size and orientation
-// and the cursor stack. The cursor is not part of any environment: the
-// macro starts where the page left it, and there it leaves it.
+// and the cursor stack. The printer keeps the page's environment and gives
+// it back afterwards; the cursor and its stack are no part of it (HP: not
+// saved, not restored). The cursor is homed first, so the overlay draws
+// from the page's top-left corner wherever the page left the cursor, and
+// the next page goes on where the overlay left it. An overlay cannot print
+// a page: what would eject one (a form feed, a line feed past the text
+// area, a new orientation, a reset) is left undone.
 void PclInterpreter::RunOverlay() {
   if (!state_.overlayEnabled || runningOverlay_) return;
   auto found = std::find_if(state_.macros.begin(), state_.macros.end(),
@@ -368,6 +389,8 @@ void PclInterpreter::RunOverlay() {
   state_.rectangleWidthDots = 0;
   state_.rectangleHeightDecipoints = 0;
   state_.areaFill = 0;
+  state_.cursor = {0, FirstLine()};
+  state_.atFirstLine = true;
   runningOverlay_ = true;
   for (const MacroStep& step : *macro) {
     switch (step.kind) {
@@ -378,7 +401,7 @@ void PclInterpreter::RunOverlay() {
         Control(step.byte);
         break;
       case MacroStep::Kind::TwoCharacter:
-        break;  // a reset inside an overlay would end the page it draws on
+        break;  // a reset would end the page the overlay draws on
       case MacroStep::Kind::Command:
         Command(step.command);
         break;
@@ -389,8 +412,13 @@ void PclInterpreter::RunOverlay() {
   }
   runningOverlay_ = false;
   const CursorPosition cursor = state_.cursor;
+  const auto stack = state_.cursorStack;
+  const int depth = state_.cursorDepth;
   state_ = saved;
   state_.cursor = cursor;
+  state_.cursorStack = stack;
+  state_.cursorDepth = depth;
+  state_.atFirstLine = false;
 }
 
 // ---------------------------------------------------------------- page
@@ -404,7 +432,7 @@ void PclInterpreter::Reset() {
   state_.page = LogicalPageOf(paper_, false);
   SetDefaultPageFormat();
   UpdateHmi();
-  state_.cursor = {0, FirstLine()};
+  PlaceFirstLine();
   if (printed) NotifyPageStart();
 }
 
@@ -412,14 +440,15 @@ void PclInterpreter::Reset() {
 // for the new logical page and ends the overlay; sending the orientation
 // in force changes nothing.
 void PclInterpreter::SetOrientation(bool landscape) {
-  if (landscape == state_.landscape) return;
+  if (landscape == state_.landscape || runningOverlay_) return;
   const bool printed = state_.pageMarked;
   if (printed) PrintPage();
   state_.landscape = landscape;
   state_.page = LogicalPageOf(paper_, landscape);
   SetDefaultPageFormat();
   state_.overlayEnabled = false;
-  state_.cursor = {0, FirstLine()};
+  state_.cursor.x = 0;
+  PlaceFirstLine();
   if (printed) NotifyPageStart();
 }
 
@@ -458,11 +487,17 @@ double PclInterpreter::FirstLine() const {
   return static_cast<double>(state_.topMargin) + 0.75 * static_cast<double>(state_.vmi);
 }
 
+void PclInterpreter::PlaceFirstLine() {
+  state_.cursor.y = FirstLine();
+  state_.atFirstLine = true;
+}
+
 // Perforation skip (on by default): a line feed that takes the cursor past
 // the bottom of the text area prints the page and goes on at the first line
 // of the next, in the same column. Inside an overlay nothing is printed.
 void PclInterpreter::LineFeed() {
   state_.cursor.y += static_cast<double>(state_.vmi);
+  state_.atFirstLine = false;
   const double bottom = static_cast<double>(state_.topMargin + state_.textLength);
   if (state_.cursor.y <= bottom + kTolerance) return;
   if (runningOverlay_) {
@@ -470,7 +505,7 @@ void PclInterpreter::LineFeed() {
     return;
   }
   PrintPage();
-  state_.cursor.y = FirstLine();
+  PlaceFirstLine();
   NotifyPageStart();
 }
 
@@ -479,7 +514,7 @@ void PclInterpreter::LineFeed() {
 void PclInterpreter::FormFeed() {
   if (runningOverlay_) return;
   PrintPage();
-  state_.cursor.y = FirstLine();
+  PlaceFirstLine();
   NotifyPageStart();
 }
 
@@ -533,8 +568,9 @@ std::uint32_t PclInterpreter::CurrentFontIndex() {
   // Fixed-pitch fonts are as tall as their pitch makes them (Courier: 12
   // points at 10 per inch), but for the Line Printer typeface, which comes
   // at the height asked for.
-  const FontSize size{state_.hmi / kUnitsPerPoint,
-                      font.typeface == kLinePrinterTypeface ? font.height : 120 / font.pitch};
+  const bool linePrinter = font.typeface == kLinePrinterTypeface;
+  const FontSize size{state_.hmi / kUnitsPerPoint, linePrinter ? font.height : 120 / font.pitch,
+                      linePrinter};
   for (std::uint32_t i = 0; i < page_.fonts.size(); ++i)
     if (page_.fonts[i] == size) return i;
   page_.fonts.push_back(size);

@@ -58,6 +58,8 @@ struct PrinterState {
   int activeFont = 0;                  // 1 after SO, 0 after SI
   // The cursor, in units from the logical page's left edge and top edge.
   CursorPosition cursor;
+  // The cursor stands where the page put the first line, not moved since.
+  bool atFirstLine = false;
   std::array<CursorPosition, 20> cursorStack{};
   int cursorDepth = 0;
   double rectangleWidthDots = 0;
@@ -131,6 +133,8 @@ class PclInterpreter final : private PclEvents {
   void CloseRun(std::size_t runIndex);
   void FillRectangle(int pattern);
   double FirstLine() const;
+  // Puts the cursor on the first line, in the column it is in.
+  void PlaceFirstLine();
 
   // Prints the page (with the overlay) and starts the next one.
   void PrintPage();

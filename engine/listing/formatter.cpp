@@ -430,10 +430,13 @@ class ListingState {
     return true;
   }
 
-  // The byte just sent ejected the page; the next begins in column.
+  // The byte just sent ejected the page; the next begins in column. With
+  // the bars the overlay runs at every eject: it starts from the page's
+  // corner and leaves the cursor where its drawing ends, the same on every
+  // page, so no column carries over.
   void PageEjected(std::int64_t column) {
     if (pages_ == nullptr) return;
-    pages_->NextPage(column);
+    pages_->NextPage(options_.PrintBars ? 0 : column);
     pageMarked_ = false;
   }
 

@@ -488,7 +488,7 @@ TEST_F(FileSpoolerTest, TheFileIsNamedOnlyWhenComplete) {
       FileSpooler spooler;
       ASSERT_TRUE(spooler.OpenPrinter(target));
       try {
-        spooler.StartDoc("job");
+        spooler.StartDoc("job", "job");
       } catch (const VornError& e) {
         error = e.what();
         return;

@@ -61,7 +61,7 @@ constexpr PaperCase kPapers[] = {
 };
 
 struct Expected {
-  double firstBaseline;  // page 1: top margin + 3/4 of the reset's 6 lpi
+  double firstBaseline;  // page 1: placed again at the listing's line spacing
   double laterBaseline;  // page 2 on: top margin + 3/4 of the set VMI
   double linePitch;
   double column;
@@ -71,9 +71,9 @@ struct Expected {
 
 Expected Expect(const PaperCase& paper, int lpi, bool compressed) {
   Expected e;
-  e.firstBaseline = 36 + 0.75 * 12;
   e.linePitch = 72.0 / lpi;
   e.laterBaseline = 36 + 0.75 * e.linePitch;
+  e.firstBaseline = e.laterBaseline;
   e.column = compressed ? 72 / 16.66 : 7.2;
   // Console bars: 2 lines at 8 lpi, 3 at 6 (18 or 36 points), over 10 inches
   // of text in portrait and 7.5 in landscape, 8 or 10.5 inches wide but
@@ -99,6 +99,10 @@ const PlacedCharacter* FirstOnBaseline(const PageContent& page, double baseline)
   return nullptr;
 }
 
+// The bars' 10 % shading, as light as HP's pattern prints it (97 % white),
+// and not the white of the paper.
+bool IsBarGray(unsigned char green) { return green > 150 && green < 252; }
+
 // Gray runs down one pixel column: (top, height) in points.
 std::vector<std::pair<double, double>> GrayRunsDown(cairo_surface_t* image, double xPoints) {
   const int stride = cairo_image_surface_get_stride(image);
@@ -111,7 +115,7 @@ std::vector<std::pair<double, double>> GrayRunsDown(cairo_surface_t* image, doub
     bool gray = false;
     if (y < height) {
       const unsigned char green = data[y * stride + x * 4 + 1];
-      gray = green > 150 && green < 245;
+      gray = IsBarGray(green);
     }
     if (gray && start < 0) start = y;
     if (!gray && start >= 0) {
@@ -131,7 +135,7 @@ std::pair<double, double> GrayRunAcross(cairo_surface_t* image, double yPoints) 
   int first = -1, last = -1;
   for (int x = 0; x < width; ++x) {
     const unsigned char green = row[x * 4 + 1];
-    if (green > 150 && green < 245) {
+    if (IsBarGray(green)) {
       if (first < 0) first = x;
       last = x;
     }
@@ -184,6 +188,39 @@ TEST(PageGeometry, TextAndBarsStandWhereThePclModelPutsThem) {
         EXPECT_NEAR(left, paperCase.left, kTolerance);
         EXPECT_NEAR(width, e.barWidth, kTolerance);
       }
+}
+
+// The bars start at the logical page's left edge on every page, however
+// the page before ended: a form feed in mid-line, an empty file, a last
+// line without its line end. A line after a form feed starts in column 0,
+// its number as wide as on page 1.
+TEST(PageGeometry, BarsStartAtTheLeftEdgeAfterAnyPageEnd) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {"form feed", "ab\fcd\n", 2},
+      {"empty file", "", 1},
+      {"no final line end", "ab\ncd", 1},
+      {"no final line end after a form feed", "ab\fcd", 2},
+  };
+  const double left = 18, column = 7.2, firstBaseline = 36 + 0.75 * 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListingOptions options;
+    options.Compressed = false;
+    const auto pages = Pages(ListingBytes(c.content, options), PaperNamed("letter"));
+    ASSERT_EQ(pages.size(), c.pages);
+    for (const PageContent& page : pages) {
+      ASSERT_FALSE(page.fills.empty());
+      for (const Fill& bar : page.fills) EXPECT_NEAR(bar.x, left, 1e-9);
+    }
+    if (c.pages == 2) {
+      EXPECT_EQ(testing::LineText(pages[1], firstBaseline, left, column), "      2: cd");
+    }
+  }
 }
 
 }  // namespace

@@ -47,12 +47,12 @@ TEST(PclInterpreter, ControlCodesAndSymbolSetsAsAPrinterTreatsThem) {
            "x",
        "\u00FC\u2591\u00DF x"},
       // Roman-8, the default: no control code prints, nor 128 to 159;
-      // 127 is printable and has no character, so it is a blank.
+      // 127 prints HP's shaded box.
       {kReset + "a\x01\x1c"
                 "b\x85\x9f"
                 "c\x7f"
                 "d",
-       "abc d"},
+       "abc\u2592d"},
       {kReset + "\xa1\xc0\xde\xfc", "\u00C0\u00E2\u00DF\u25A0"},
       {kReset + "\x1b(8U\x81"
                 "a",
@@ -183,37 +183,91 @@ TEST(PclInterpreter, PagesEndAtTheTextAreaAFormFeedAResetAndTheStreamsEnd) {
 const std::string kBarOverlay =
     "\x1b&f1Y\x1b&f0X\x1b&f0S\x1b&a0V\x1b*c600A\x1b*c180V\x1b*c10G\x1b*c2P\x1b&f1S\x1b&f1X\x1b&f4X";
 
-TEST(PclInterpreter, TheOverlayLiesUnderEveryPageFromTheCursorWhereThePageEnded) {
+// The overlay is drawn from the home position wherever the page left the
+// cursor, and the next page goes on from where the overlay left it: the
+// bar macro pushes and pops the cursor, so at the left edge.
+TEST(PclInterpreter, TheOverlayLiesUnderEveryPageFromTheLeftEdge) {
   struct Case {
     std::string text;
-    std::vector<double> barLefts;  // one page each, from the logical page's left edge
+    std::size_t pages;
+    std::string secondPageFirstLine;
   };
   const Case cases[] = {
-      // Each page ejected after a line end: the column is 0.
       {"a\r\n\x0c"
        "b\r\n\x0c",
-       {0, 0}},
-      // The last page ends after "abc" (no line end): the bar starts there.
+       2, "b"},
+      // The last page ends after "abc", with no line end.
       {"a\r\n\x0c"
        "abc",
-       {0, 21.6}},
-      // A form feed keeps the column: the bar starts there.
+       2, "abc"},
+      // A form feed in mid-line: the next page begins at the left edge.
       {"ab\x0c"
        "c\r\n",
-       {14.4, 0}},
+       2, "c"},
+      {"", 0, ""},
+      {"\x0c", 1, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
     const auto pages = Pages(kReset + kBarOverlay + c.text, PaperNamed("letter"));
-    ASSERT_EQ(pages.size(), c.barLefts.size());
+    ASSERT_EQ(pages.size(), c.pages);
     for (std::size_t i = 0; i < pages.size(); ++i) {
       ASSERT_EQ(pages[i].fills.size(), 1u);
       const Fill& bar = pages[i].fills[0];
-      EXPECT_NEAR(bar.x - kLetterLeft, c.barLefts[i], 1e-6) << "page " << i;
+      EXPECT_NEAR(bar.x, kLetterLeft, 1e-6) << "page " << i;
       EXPECT_NEAR(bar.y, 36, 1e-6);
       EXPECT_NEAR(bar.height, 18, 1e-6);
-      EXPECT_NEAR(bar.width, std::min(144.0, 576 - c.barLefts[i]), 1e-6);
-      EXPECT_NEAR(bar.gray, 0.9, 1e-9);
+      EXPECT_NEAR(bar.width, 144.0, 1e-6);
+      // HP's 10 % shading: 8 dots of its 16 by 16 pattern.
+      EXPECT_NEAR(bar.gray, 1 - 8.0 / 256, 1e-9);
     }
+    if (pages.size() == 2) {
+      EXPECT_EQ(LineText(pages[1], kFirstBaseline, kLetterLeft, 7.2), c.secondPageFirstLine);
+    }
+  }
+}
+
+// What would eject a page from inside the overlay is left undone: the
+// overlay draws on the page it was run for, and no page comes of it.
+TEST(PclInterpreter, AnOverlayPrintsNoPage) {
+  const std::string overlays[] = {
+      "\x1b&f1Y\x1b&f0X\x1b&l1Ox\x1b&f1X\x1b&f4X",
+      "\x1b&f1Y\x1b&f0Xx\x0cy\x1b&f1X\x1b&f4X",
+      "\x1b&f1Y\x1b&f0X" + Lines(100) + "\x1b&f1X\x1b&f4X",
+      "\x1b&f1Y\x1b&f0Xx\x1b"
+      "Ey\x1b&f1X\x1b&f4X",
+  };
+  for (const std::string& overlay : overlays) {
+    SCOPED_TRACE(::testing::PrintToString(overlay).substr(0, 40));
+    const auto pages = Pages(kReset + overlay + "a\x0c" + "b\x0c", PaperNamed("letter"));
+    EXPECT_EQ(pages.size(), 2u);
+    PclInterpreter counter(PaperNamed("letter"), nullptr);
+    const std::string stream = kReset + overlay + "a\x0c" + "b\x0c";
+    counter.Feed(reinterpret_cast<const unsigned char*>(stream.data()), stream.size());
+    counter.Finish();
+    EXPECT_EQ(counter.PagesPrinted(), 2u);
+  }
+}
+
+// The first line's baseline follows a new line spacing until the page has
+// something on it or the cursor has moved.
+TEST(PclInterpreter, TheFirstLineFollowsTheLineSpacingUntilThePageIsBegun) {
+  struct Case {
+    std::string stream;
+    double baseline;
+  };
+  const Case cases[] = {
+      {kReset + "\x1b&l8Dx", 36 + 0.75 * 9}, {kReset + "\x1b&l6D\x1b&l8D\x1b&l3Dx", 36 + 0.75 * 24},
+      {"x\x0c\x1b&l8Dy", 36 + 0.75 * 9},  // the second page's, below
+      {kReset + "x\x1b&l8Dy", 45},           {kReset + "\x1b&a0V\x1b&l8Dx", 36},
+      {kReset + "\n\x1b&l8Dx", 45 + 12},
+  };
+  for (const Case& c : cases) {
+    const auto pages = Pages(c.stream, PaperNamed("letter"));
+    ASSERT_FALSE(pages.empty());
+    const PageContent& page = pages.back();
+    ASSERT_FALSE(page.runs.empty()) << ::testing::PrintToString(c.stream);
+    EXPECT_NEAR(page.runs.back().baseline, c.baseline, 1e-9) << ::testing::PrintToString(c.stream);
   }
 }
 

@@ -223,10 +223,9 @@ std::string Utf8Row(SymbolSet set, int row) {
   std::string out;
   for (int code = row; code < row + 16; ++code) {
     char32_t c = SymbolSetToUnicode(set, static_cast<unsigned char>(code));
-    // Blanks, and Roman-8's grave accent, which the font draws (and so
-    // names) with ASCII's.
+    // Blanks; Roman-8's grave accent, which the font draws with ASCII's,
+    // is still named as itself.
     if (c == 0 || c == U'\u00A0') c = U' ';
-    if (c == U'\u02CB') c = U'`';
     out += vorn::testing::Utf8Of(c);
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();

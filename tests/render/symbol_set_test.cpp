@@ -1,5 +1,5 @@
-// The symbol sets' characters, both ways, and the listing font's glyphs
-// for every one of them.
+// The symbol sets' characters, both ways, and the glyphs of both listing
+// typefaces for every one of them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,8 +32,10 @@ TEST(SymbolSets, EveryCodeOfBothSetsHasItsCharacterAndTheFontAGlyphForIt) {
         continue;
       }
       ASSERT_NE(c, 0u) << s.name << " code " << code;
-      EXPECT_NE(font.GlyphIndex(c), 0u)
-          << s.name << " code " << code << " U+" << std::hex << static_cast<std::uint32_t>(c);
+      for (bool linePrinter : {false, true})
+        EXPECT_NE(font.Find({7.2, 12, linePrinter}, c).index, 0u)
+            << s.name << " code " << code << " U+" << std::hex << static_cast<std::uint32_t>(c)
+            << (linePrinter ? " Line Printer" : " Courier");
       EXPECT_EQ(UnicodeToSymbolSet(s.set, c), static_cast<unsigned char>(code))
           << s.name << " code " << code;
     }

@@ -1,5 +1,6 @@
 #include "window/preview/listing_index.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -141,7 +142,7 @@ void ListingIndex::Report(bool always) {
 // Every page begun but the last is complete; at the end of the listing,
 // all are.
 std::size_t ListingIndex::CompletePages() const {
-  const std::size_t begun = indexer_.Pages().size();
+  const auto begun = static_cast<std::size_t>(indexer_.PagesBegun());
   if (finished_ && !error_) return begun;
   return begun - (begun != 0);
 }
@@ -157,21 +158,29 @@ ListingIndex::Wait ListingIndex::WaitForPage(std::size_t index) const {
   return index < CompletePages() ? Wait::kReady : Wait::kNoSuchPage;
 }
 
+// The page is found by reading on from the index's checkpoint before it,
+// then laid out alone from its start.
 render::PageContent ListingIndex::Page(std::size_t index) const {
-  render::PageStart start;
-  std::uint64_t end = 0;
+  render::Checkpoint checkpoint;
+  std::uint64_t length = 0;
   bool last = false;
   {
     std::lock_guard lock(mutex_);
     if (index >= CompletePages()) throw std::out_of_range("The page is not complete yet");
-    const auto& pages = indexer_.Pages();
-    start = pages[index];
-    last = index + 1 == pages.size();
-    end = last ? length_ : pages[index + 1].offset;
+    checkpoint = indexer_.CheckpointBefore(index);
+    length = length_;
+    last = index + 1 == indexer_.PagesBegun() && finished_;
   }
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(end - start.offset));
-  file_.Read(start.offset, bytes.data(), bytes.size());
-  return render::RenderPage(settings_.paper, start, bytes.data(), bytes.size(), last);
+  const render::PageExtent extent = render::FindPage(
+      settings_.paper, checkpoint, index,
+      [&](std::uint64_t offset, unsigned char* data, std::size_t size) -> std::size_t {
+        if (offset >= length) return 0;
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, length - offset));
+        file_.Read(offset, data, count);
+        return count;
+      });
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(extent.end - extent.start.offset));
+  file_.Read(extent.start.offset, bytes.data(), bytes.size());
+  return render::RenderPage(settings_.paper, extent.start, bytes.data(), bytes.size(), last);
 }
-
 }  // namespace vorn

@@ -1,9 +1,10 @@
 // The listing of one file, made by the engine exactly as the form's print
-// run makes it, kept in an anonymous temporary file, with the starts of its
+// run makes it, kept in an anonymous temporary file, with an index of its
 // pages. The engine and the first pass over its bytes run on a thread of
 // the index's own; a page can be laid out as soon as the next one has
-// begun, alone, from its start. Memory holds the page starts, never the
-// listing.
+// begun, alone, from its start, found from the index's checkpoint before
+// it. Memory holds the page count and a bounded number of checkpoints
+// (render/page_index.h), never the listing.
 #pragma once
 
 #include <atomic>

@@ -292,9 +292,9 @@ TEST(Screenshot, PreviewWindow) {
     for (int x = 0; x < image.width(); ++x) {
       const int gray = qGray(image.pixel(x, y));
       const QRgb pixel = image.pixel(x, y);
-      if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 224 && gray < 235)
+      if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && gray > 240 && gray < 252)
         ++bar;
-      if (gray < 80) ++ink;
+      if (gray < 160) ++ink;
     }
   EXPECT_GT(bar, image.width() * image.height() / 5);
   EXPECT_GT(ink, 5000);

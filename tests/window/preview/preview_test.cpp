@@ -36,9 +36,9 @@ using testing::WaitUntilDrawn;
 
 // Letter, portrait, compressed pitch at 8 lpi, as the renderer's geometry
 // tests have it: the logical page 18 pt from the left, the first baseline
-// 45 pt from the top, 9 pt a line, 72 / 16.67 pt a column; bars of two
+// 42.75 pt from the top, 9 pt a line, 72 / 16.67 pt a column; bars of two
 // lines (18 pt) every 36 pt from the top margin at 36 pt, 576 pt wide.
-constexpr double kLeft = 18, kFirstBaseline = 45, kLine = 9, kColumn = 72 / 16.67;
+constexpr double kLeft = 18, kFirstBaseline = 42.75, kLine = 9, kColumn = 72 / 16.67;
 constexpr double kBarTop = 36, kBarPeriod = 36, kBarHeight = 18;
 
 std::string RunTool(const QString& program, const QStringList& arguments) {

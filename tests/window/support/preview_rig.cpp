@@ -36,13 +36,16 @@ QRgb PagePicture::At(double x, double y) const {
 bool PagePicture::HasInk(double left, double top, double right, double bottom) const {
   for (int y = static_cast<int>(top * scale_); y <= static_cast<int>(bottom * scale_); ++y)
     for (int x = static_cast<int>(left * scale_); x <= static_cast<int>(right * scale_); ++x)
-      if (qGray(image_.pixel(x, y)) < 100) return true;
+      // Courier's thin strokes, smoothed at a screen's resolution, come out
+      // mid-grey: still far darker than the bars' shading.
+      if (qGray(image_.pixel(x, y)) < 160) return true;
   return false;
 }
 
 bool PagePicture::IsBar(double x, double y) const {
   const int gray = qGray(At(x, y));
-  return gray > 150 && gray < 245;
+  // 10 % shading prints as light as HP's pattern: 97 % white.
+  return gray > 150 && gray < 252;
 }
 
 PagePicture PictureOf(const PreviewWindow& preview) {
