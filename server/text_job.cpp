@@ -13,14 +13,18 @@ namespace vorn::server {
 namespace {
 
 // The name the user gave the document, else the job's; never the spool
-// file's path.
+// file's path. The header shows only a name with a directory part, so a
+// bare file name is shown as one in the current directory.
 std::string TitleOf(pappl_job_t* job) {
+  std::string title = "Untitled";
+  const char* jobName = papplJobGetName(job);
+  if (jobName != nullptr && *jobName != '\0') title = jobName;
   if (ipp_attribute_t* name = papplJobGetAttribute(job, "document-name")) {
     const char* value = ippGetString(name, 0, nullptr);
-    if (value != nullptr && *value != '\0') return value;
+    if (value != nullptr && *value != '\0') title = value;
   }
-  const char* jobName = papplJobGetName(job);
-  return jobName != nullptr && *jobName != '\0' ? jobName : "Untitled";
+  if (title.find('/') == std::string::npos) title = "./" + title;
+  return title;
 }
 
 ListingJob ListingJobOf(pappl_job_t* job, const pappl_pr_options_t& options) {
