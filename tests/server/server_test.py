@@ -170,7 +170,7 @@ def pwg_rows(rows):
                 out += bytes([run - 1, row[j]])
                 j += run
             else:
-                out += bytes([257 - 1 if False else 0, row[j]])  # a run of one
+                out += bytes([0, row[j]])  # a run of one pixel
                 j += 1
         i += repeat + 1
     return bytes(out)
