@@ -18,6 +18,8 @@ ALLOWED = {
     "cups": {"engine"},
     "render": {"engine"},
     "console": {"engine", "cups", "render"},
+    "driver": {"engine"},
+    "server": {"engine", "render", "driver"},
 }
 # Pairs that belong together by design: the page settings object works on
 # its printer definition's data, which in turn owns it.
@@ -42,7 +44,7 @@ def within(path, folder):
 def main(root):
     faults = []
     graph = {}  # unit -> units it includes
-    for top in ("engine", "cups", "render", "console", "window"):
+    for top in ("engine", "cups", "render", "console", "window", "driver", "server"):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp")):

@@ -1,0 +1,44 @@
+// A text print job as a greenbar listing: the text's bytes, the title its
+// header shows in place of a path, the listing's options, and what a print
+// job adds to them (copies, paper, two-sided printing). Shared by every
+// front end that receives text as a print job (the printer application, a
+// filter); none of it knows where the job came from.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "driver/byte_sink.h"
+#include "engine/job/job_settings.h"
+#include "engine/listing/formatter.h"
+#include "engine/listing/listing_options.h"
+
+namespace vorn {
+
+struct ListingJob {
+  // The spooled text, read as the engine reads a file.
+  std::string textPath;
+  // The header's file part: the document's name, never a spool path.
+  std::string title;
+  ListingOptions options;
+  std::int32_t copies = 1;
+  Sides sides = Sides::kOneSided;
+  // The PCL paper size code (ESC & l # A); none: the printer's default.
+  std::optional<std::int32_t> paperCode;
+};
+
+// Writes the job's listing to sink: each copy is the engine's listing of the
+// text, with the paper and two-sided commands placed right after the
+// listing's printer reset (which would otherwise undo them). Every copy
+// shows the same date: the clock is read once. Raises the engine's errors
+// and the sink's; the sink then holds a partial job, which the caller
+// discards.
+ListingReport WriteListingJob(const ListingJob& job, const Clock& clock, ByteSink& sink);
+
+// The commands WriteListingJob places after the reset, for a reader that
+// checks a job's bytes.
+std::string JobCommands(const ListingJob& job);
+
+}  // namespace vorn
