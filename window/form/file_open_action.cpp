@@ -22,29 +22,6 @@ QString WithHome(const QString& name) {
   return name;
 }
 
-// A typed name as the file it names: as typed when such a file exists;
-// otherwise, when its last part has no suffix, with the default suffix, in
-// the letter case of an existing file of that name where there is one.
-QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt) {
-  if (typed.isEmpty() || QFileInfo(folder, typed).exists()) return typed;
-  const QString name = WithHome(typed);
-  const QFileInfo info(folder, name);
-  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() ||
-      info.fileName().contains(u'.'))
-    return name;
-  const QString withSuffix = info.fileName() + u'.' + defaultExt;
-  const QStringList present =
-      info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-  QString chosen = withSuffix;
-  if (!present.contains(withSuffix))
-    for (const QString& entry : present)
-      if (entry.compare(withSuffix, Qt::CaseInsensitive) == 0) {
-        chosen = entry;
-        break;
-      }
-  return name.left(name.size() - info.fileName().size()) + chosen;
-}
-
 // Qt's dialog with our rules for typed names. Qt would add the default
 // suffix to every typed name without a dot, so that an existing "README" or
 // "alpha" (beside "alpha.txt") could not be opened; the names are put right
@@ -84,6 +61,26 @@ class OpenDialog : public QFileDialog {
 };
 
 }  // namespace
+
+QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt) {
+  if (typed.isEmpty() || QFileInfo(folder, typed).exists()) return typed;
+  const QString name = WithHome(typed);
+  const QFileInfo info(folder, name);
+  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() ||
+      info.fileName().contains(u'.'))
+    return name;
+  const QString withSuffix = info.fileName() + u'.' + defaultExt;
+  const QStringList present =
+      info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+  QString chosen = withSuffix;
+  if (!present.contains(withSuffix))
+    for (const QString& entry : present)
+      if (entry.compare(withSuffix, Qt::CaseInsensitive) == 0) {
+        chosen = entry;
+        break;
+      }
+  return name.left(name.size() - info.fileName().size()) + chosen;
+}
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDir>
 #include <QStringList>
 
 #include "window/form/session_settings.h"
@@ -19,6 +20,12 @@ struct OpenDialogSettings {
   QString DefaultExt;
   QString InitialDir;
 };
+
+// A typed name as the file it names, in folder: as typed when such a file
+// exists; otherwise, when its last part has no suffix, with the default
+// suffix, in the letter case of an existing file of that name where there
+// is one. "~" stands for the home folder.
+QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt);
 
 // The filter's pairs as Qt name filters, "description (pattern pattern)";
 // "*.*" becomes "*", which matches names without a dot as well.
