@@ -1,11 +1,15 @@
 #include "window/form/file_open_action.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+
+#include "window/form/file_names.h"
 
 namespace vorn {
 namespace {
@@ -40,11 +44,40 @@ class OpenDialog : public QFileDialog {
     if (edit != nullptr && view != nullptr && !edit->text().isEmpty()) {
       edit->setText(Resolved(edit->text()));
       view->selectionModel()->clearSelection();
+      if (AcceptedAsBytes(edit->text())) return QDialog::accept();
     }
     QFileDialog::accept();
   }
 
+  // The chosen files' bytes, where a name was not text (see AcceptedAsBytes).
+  QList<QByteArray> Bytes() const { return FBytes; }
+
  private:
+  // Qt checks a name by its text, which names no file when the name is not
+  // text in the locale's encoding: such names are found by their bytes, and
+  // the dialog accepts when every name is a file one way or the other.
+  bool AcceptedAsBytes(const QString& field) {
+    QStringList names = {field};
+    if (field.contains(u'"')) {
+      names.clear();
+      const QStringList parts = field.split(u'"');
+      for (qsizetype i = 1; i < parts.size(); i += 2) names.append(parts[i]);
+    }
+    QList<QByteArray> bytes;
+    bool needed = false;
+    for (const QString& name : names) {
+      const QString path = directory().absoluteFilePath(name);
+      const bool asText = QFileInfo(path).isFile();
+      const QByteArray found = SystemBytes(path);
+      struct stat info {};
+      if (!asText && !(stat(found.constData(), &info) == 0 && S_ISREG(info.st_mode))) return false;
+      needed = needed || !asText;
+      bytes.append(found);
+    }
+    if (needed) FBytes = bytes;
+    return needed;
+  }
+
   // The field's names resolved, written back as the dialog reads them: one
   // name plain, several each in double quotes.
   QString Resolved(const QString& field) const {
@@ -58,6 +91,7 @@ class OpenDialog : public QFileDialog {
   }
 
   QString FDefaultExt;
+  QList<QByteArray> FBytes;
 };
 
 }  // namespace
@@ -115,8 +149,11 @@ void TFileOpen::Execute() {
   QStringList accepted;
   connect(&dialog, &QFileDialog::filesSelected, this,
           [&accepted](const QStringList& files) { accepted = files; });
-  if (dialog.exec() != QDialog::Accepted || accepted.isEmpty()) return;
-  FFiles = accepted;
+  if (dialog.exec() != QDialog::Accepted) return;
+  FFileBytes = dialog.Bytes().isEmpty() ? SystemBytesOf(accepted) : dialog.Bytes();
+  if (FFileBytes.isEmpty()) return;
+  FFiles.clear();
+  for (const QByteArray& file : FFileBytes) FFiles.append(DisplayName(file));
   // The dialog leaves the program in the folder it chose from.
   QDir::setCurrent(QFileInfo(FFiles.first()).absolutePath());
   emit Accept(this);

@@ -40,6 +40,8 @@ class TFileOpen : public QAction {
   OpenDialogSettings Dialog;
   // The files of the last accepted dialog, in the order it gave them.
   QStringList Files() const { return FFiles; }
+  // The same files as the system's bytes, which need not be text.
+  QList<QByteArray> FileBytes() const { return FFileBytes; }
 
  signals:
   void Accept(QObject* Sender);
@@ -48,6 +50,7 @@ class TFileOpen : public QAction {
   void Execute();
 
   QStringList FFiles;
+  QList<QByteArray> FFileBytes;
   // The dialog's history lasts as long as the action, and no longer.
   SessionSettings FSettings;
 };

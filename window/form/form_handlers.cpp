@@ -163,7 +163,7 @@ void TfrmMain::ShowPrinterError() {
   SetTextColour(statMainInfoMessage, kPurple);
 }
 
-void TfrmMain::actOpenAccept(QObject*) { AddFiles(SystemBytesOf(actOpen->Files())); }
+void TfrmMain::actOpenAccept(QObject*) { AddFiles(actOpen->FileBytes()); }
 
 void TfrmMain::LMDFMDropFMDragDrop(QObject*, int, int, int, const QStringList& FileList) {
   AddFiles(SystemBytesOf(FileList));

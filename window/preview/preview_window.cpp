@@ -170,7 +170,8 @@ void PreviewWindow::CreateActions() {
   actRedraw->setShortcut(QKeySequence(Qt::Key_F5));
   addAction(actRedraw);
   connect(actRedraw, &QAction::triggered, this, [this] {
-    if (FIndex) Start(FIndex->Settings(), FPage);
+    // A copy: Start lets go of the index whose settings these are.
+    if (FIndex) Start(PreviewSettings(FIndex->Settings()), FPage);
   });
   connect(view, &PageView::WheelBeyondPage, this, [this](int direction) {
     if (direction > 0 && FPage + 1 < PageCount()) ShowPage(FPage + 1);
