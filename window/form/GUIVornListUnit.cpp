@@ -29,7 +29,6 @@
 #include "window/form/form_colours.h"
 #include "window/form/print_run.h"
 #include "window/form/toolbar_icons.h"
-#include "window/preview/palette_icon.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/application_hint.h"
 #include "window/status/date_texts.h"
@@ -143,7 +142,7 @@ void TfrmMain::CreateActions() {
     action->setObjectName(QString::fromLatin1(name));
     action->setText(QString::fromLatin1(caption));
     action->setStatusTip(QString::fromLatin1(hint));
-    action->setIcon(FollowingPalette(ToolbarIconFor(icon, *style()), palette()));
+    action->setIcon(ToolbarIconFor(icon, palette()));
     toolbarIcons_.append({action, static_cast<int>(icon)});
     ActionToolBar1->addAction(action);
     // Held by the window as well, so its shortcut works while the toolbar
@@ -228,8 +227,7 @@ void TfrmMain::KeepOnScreen() {
 
 void TfrmMain::FollowPaletteIcons() {
   for (const auto& [action, icon] : toolbarIcons_)
-    action->setIcon(
-        FollowingPalette(ToolbarIconFor(static_cast<ToolbarIcon>(icon), *style()), palette()));
+    action->setIcon(ToolbarIconFor(static_cast<ToolbarIcon>(icon), palette()));
 }
 
 void TfrmMain::CreateFileList() {

@@ -5,6 +5,8 @@
 // run itself, which needs no widget, is print_run.h's.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 #include <chrono>
@@ -21,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QListWidgetItem;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -145,6 +148,12 @@ class TfrmMain : public QMainWindow {
   void statMainVariableClick(QObject* Sender);
   void DisplayHint(QObject* Sender);
 
+  // Appends the files, ticked, in order, as Open and a drop do; each path is
+  // the system's bytes.
+  void AddFiles(const QList<QByteArray>& files);
+  // The bytes of an entry's file.
+  static QByteArray EntryBytes(const QListWidgetItem& entry);
+
   // What follows the last "/" or "\" of a path.
   static QString FileNamePart(const QString& path);
   // The More Help text, lines separated by CR LF.
@@ -172,8 +181,7 @@ class TfrmMain : public QMainWindow {
   void KeepOnScreen();
   void PrintProgress(int file, int files, std::int64_t page);
   void CancelPrinting();
-  void AfterPrinting(bool cancelled, const QStringList& files);
-  void AppendFiles(const QStringList& files);
+  void AfterPrinting(bool cancelled, const QList<QByteArray>& files);
   void ShowInfoMessage(const QString& text);
   void ShowPrinterError();
   ListingOptions FormOptions() const;

@@ -1,11 +1,15 @@
 #include "window/form/file_open_action.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+
+#include "window/form/file_names.h"
 
 namespace vorn {
 namespace {
@@ -20,29 +24,6 @@ QString QtPattern(const QString& pattern) {
 QString WithHome(const QString& name) {
   if (name == u'~' || name.startsWith(QStringLiteral("~/"))) return QDir::homePath() + name.mid(1);
   return name;
-}
-
-// A typed name as the file it names: as typed when such a file exists;
-// otherwise, when its last part has no suffix, with the default suffix, in
-// the letter case of an existing file of that name where there is one.
-QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt) {
-  if (typed.isEmpty() || QFileInfo(folder, typed).exists()) return typed;
-  const QString name = WithHome(typed);
-  const QFileInfo info(folder, name);
-  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() ||
-      info.fileName().contains(u'.'))
-    return name;
-  const QString withSuffix = info.fileName() + u'.' + defaultExt;
-  const QStringList present =
-      info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
-  QString chosen = withSuffix;
-  if (!present.contains(withSuffix))
-    for (const QString& entry : present)
-      if (entry.compare(withSuffix, Qt::CaseInsensitive) == 0) {
-        chosen = entry;
-        break;
-      }
-  return name.left(name.size() - info.fileName().size()) + chosen;
 }
 
 // Qt's dialog with our rules for typed names. Qt would add the default
@@ -63,11 +44,40 @@ class OpenDialog : public QFileDialog {
     if (edit != nullptr && view != nullptr && !edit->text().isEmpty()) {
       edit->setText(Resolved(edit->text()));
       view->selectionModel()->clearSelection();
+      if (AcceptedAsBytes(edit->text())) return QDialog::accept();
     }
     QFileDialog::accept();
   }
 
+  // The chosen files' bytes, where a name was not text (see AcceptedAsBytes).
+  QList<QByteArray> Bytes() const { return FBytes; }
+
  private:
+  // Qt checks a name by its text, which names no file when the name is not
+  // text in the locale's encoding: such names are found by their bytes, and
+  // the dialog accepts when every name is a file one way or the other.
+  bool AcceptedAsBytes(const QString& field) {
+    QStringList names = {field};
+    if (field.contains(u'"')) {
+      names.clear();
+      const QStringList parts = field.split(u'"');
+      for (qsizetype i = 1; i < parts.size(); i += 2) names.append(parts[i]);
+    }
+    QList<QByteArray> bytes;
+    bool needed = false;
+    for (const QString& name : names) {
+      const QString path = directory().absoluteFilePath(name);
+      const bool asText = QFileInfo(path).isFile();
+      const QByteArray found = SystemBytes(path);
+      struct stat info {};
+      if (!asText && !(stat(found.constData(), &info) == 0 && S_ISREG(info.st_mode))) return false;
+      needed = needed || !asText;
+      bytes.append(found);
+    }
+    if (needed) FBytes = bytes;
+    return needed;
+  }
+
   // The field's names resolved, written back as the dialog reads them: one
   // name plain, several each in double quotes.
   QString Resolved(const QString& field) const {
@@ -81,9 +91,30 @@ class OpenDialog : public QFileDialog {
   }
 
   QString FDefaultExt;
+  QList<QByteArray> FBytes;
 };
 
 }  // namespace
+
+QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt) {
+  if (typed.isEmpty() || QFileInfo(folder, typed).exists()) return typed;
+  const QString name = WithHome(typed);
+  const QFileInfo info(folder, name);
+  if (info.exists() || defaultExt.isEmpty() || info.fileName().isEmpty() ||
+      info.fileName().contains(u'.'))
+    return name;
+  const QString withSuffix = info.fileName() + u'.' + defaultExt;
+  const QStringList present =
+      info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+  QString chosen = withSuffix;
+  if (!present.contains(withSuffix))
+    for (const QString& entry : present)
+      if (entry.compare(withSuffix, Qt::CaseInsensitive) == 0) {
+        chosen = entry;
+        break;
+      }
+  return name.left(name.size() - info.fileName().size()) + chosen;
+}
 
 QStringList QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
@@ -118,8 +149,11 @@ void TFileOpen::Execute() {
   QStringList accepted;
   connect(&dialog, &QFileDialog::filesSelected, this,
           [&accepted](const QStringList& files) { accepted = files; });
-  if (dialog.exec() != QDialog::Accepted || accepted.isEmpty()) return;
-  FFiles = accepted;
+  if (dialog.exec() != QDialog::Accepted) return;
+  FFileBytes = dialog.Bytes().isEmpty() ? SystemBytesOf(accepted) : dialog.Bytes();
+  if (FFileBytes.isEmpty()) return;
+  FFiles.clear();
+  for (const QByteArray& file : FFileBytes) FFiles.append(DisplayName(file));
   // The dialog leaves the program in the folder it chose from.
   QDir::setCurrent(QFileInfo(FFiles.first()).absolutePath());
   emit Accept(this);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDir>
 #include <QStringList>
 
 #include "window/form/session_settings.h"
@@ -20,6 +21,12 @@ struct OpenDialogSettings {
   QString InitialDir;
 };
 
+// A typed name as the file it names, in folder: as typed when such a file
+// exists; otherwise, when its last part has no suffix, with the default
+// suffix, in the letter case of an existing file of that name where there
+// is one. "~" stands for the home folder.
+QString ResolveTypedName(const QDir& folder, const QString& typed, const QString& defaultExt);
+
 // The filter's pairs as Qt name filters, "description (pattern pattern)";
 // "*.*" becomes "*", which matches names without a dot as well.
 QStringList QtNameFilters(const QString& filter);
@@ -33,6 +40,8 @@ class TFileOpen : public QAction {
   OpenDialogSettings Dialog;
   // The files of the last accepted dialog, in the order it gave them.
   QStringList Files() const { return FFiles; }
+  // The same files as the system's bytes, which need not be text.
+  QList<QByteArray> FileBytes() const { return FFileBytes; }
 
  signals:
   void Accept(QObject* Sender);
@@ -41,6 +50,7 @@ class TFileOpen : public QAction {
   void Execute();
 
   QStringList FFiles;
+  QList<QByteArray> FFileBytes;
   // The dialog's history lasts as long as the action, and no longer.
   SessionSettings FSettings;
 };

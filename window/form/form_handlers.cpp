@@ -28,6 +28,7 @@
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
+#include "window/form/file_names.h"
 #include "window/form/file_open_action.h"
 #include "window/form/form_colours.h"
 #include "window/form/print_run.h"
@@ -162,17 +163,27 @@ void TfrmMain::ShowPrinterError() {
   SetTextColour(statMainInfoMessage, kPurple);
 }
 
-void TfrmMain::actOpenAccept(QObject*) { AppendFiles(actOpen->Files()); }
+void TfrmMain::actOpenAccept(QObject*) { AddFiles(actOpen->FileBytes()); }
 
 void TfrmMain::LMDFMDropFMDragDrop(QObject*, int, int, int, const QStringList& FileList) {
-  AppendFiles(FileList);
+  AddFiles(SystemBytesOf(FileList));
 }
 
-void TfrmMain::AppendFiles(const QStringList& files) {
-  for (const QString& path : files) {
-    listFiles->addItem(path);
-    listFiles->item(listFiles->count() - 1)->setCheckState(Qt::Checked);
+// Each entry shows its name as the locale reads it and keeps its bytes,
+// which the listing is made from.
+void TfrmMain::AddFiles(const QList<QByteArray>& files) {
+  for (const QByteArray& path : files) {
+    listFiles->addItem(DisplayName(path));
+    QListWidgetItem* entry = listFiles->item(listFiles->count() - 1);
+    entry->setData(kFileBytesRole, path);
+    entry->setCheckState(Qt::Checked);
   }
+}
+
+// An entry added without its bytes has only its text.
+QByteArray TfrmMain::EntryBytes(const QListWidgetItem& entry) {
+  const QVariant bytes = entry.data(kFileBytesRole);
+  return bytes.isValid() ? bytes.toByteArray() : SystemBytes(entry.text());
 }
 
 // The list would select the next entry in place of the one removed; nothing
@@ -247,10 +258,10 @@ void TfrmMain::actPrintExecute(QObject*) {
     FormActivate(this);
     return;
   }
-  QStringList checked;
+  QList<QByteArray> checked;
   for (int i = 0; i < listFiles->count(); ++i)
     if (const QListWidgetItem* entry = listFiles->item(i); entry->checkState() == Qt::Checked)
-      checked.append(entry->text());
+      checked.append(EntryBytes(*entry));
   PrintRun run = FormPrintRun();
   run.SetProgress(
       [this](int file, int files, std::int64_t page) { PrintProgress(file, files, page); });
@@ -267,7 +278,7 @@ void TfrmMain::actPrintExecute(QObject*) {
   std::exception_ptr failure;
   bool cancelled = false;
   try {
-    ShowUnprintable(run.PrintAll(checked));
+    ShowUnprintable(run.PrintPaths(checked));
   } catch (const Interrupted&) {
     if (!cancelRequested_) failure = std::current_exception();
     cancelled = cancelRequested_;
@@ -314,12 +325,13 @@ void TfrmMain::CancelPrinting() {
 // was held: the user is asked now, since quitting unasked the moment the
 // run ends is what surprised, and the request may have been meant for a
 // window that only seemed to hang.
-void TfrmMain::AfterPrinting(bool cancelled, const QStringList& files) {
+void TfrmMain::AfterPrinting(bool cancelled, const QList<QByteArray>& files) {
   if (cancelled) {
     const int stopped = std::max(progressFile_, 1);
     const int after = static_cast<int>(files.size()) - stopped;
-    QString text = QStringLiteral("Printing cancelled: ") + FileNamePart(files.value(stopped - 1)) +
-                   QStringLiteral(" (") + QString::number(stopped) + QStringLiteral(" of ") +
+    QString text = QStringLiteral("Printing cancelled: ") +
+                   FileNamePart(DisplayName(files.value(stopped - 1))) + QStringLiteral(" (") +
+                   QString::number(stopped) + QStringLiteral(" of ") +
                    QString::number(files.size()) + QStringLiteral(") was not printed");
     if (after > 0)
       text += QStringLiteral(", nor the ") +
@@ -366,7 +378,7 @@ void TfrmMain::changeEvent(QEvent* event) {
     FollowPaletteIcons();
   }
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && FShownBefore && !printing_)
-    HandleExceptions(this, [this] { PrinterDefinition->ReapplyPrinter(); });
+    HandleExceptions(this, [this] { PrinterDefinition->RereadPrinters(); });
 }
 
 // After a run, the count of characters that printed as "?", if any.
@@ -404,7 +416,7 @@ void TfrmMain::actPreviewExecute(QObject*) {
       HandleExceptions(frmPreview, [&] { std::rethrow_exception(error); });
     });
   }
-  frmPreview->Open(entry->text(), CurrentPreviewSettings());
+  frmPreview->Open(entry->text(), CurrentPreviewSettings(), EntryBytes(*entry));
 }
 
 // The paper of the printer the listings go to; the system's without one.
@@ -423,9 +435,9 @@ void TfrmMain::FollowPreview() {
 
 // The print run's path for the one file, with the form's options, which
 // the preview follows.
-void TfrmMain::PrintPreviewed(const QString& path) {
+void TfrmMain::PrintPreviewed(const QString&) {
   try {
-    ShowUnprintable(FormPrintRun().PrintFile(path));
+    ShowUnprintable(FormPrintRun().PrintPath(frmPreview->PathBytes()));
   } catch (const std::exception& error) {
     ShowPrintError(frmPreview, error);
   }

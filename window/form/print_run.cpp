@@ -17,6 +17,12 @@ PrintRun::PrintRun(const ListingPlatform& platform, PrintRunSettings settings, C
     : FPlatform(platform), FSettings(std::move(settings)), FCaption(std::move(caption)) {}
 
 ListingReport PrintRun::PrintAll(const QStringList& paths) {
+  QList<QByteArray> bytes;
+  for (const QString& path : paths) bytes.append(QFile::encodeName(path));
+  return PrintPaths(bytes);
+}
+
+ListingReport PrintRun::PrintPaths(const QList<QByteArray>& paths) {
   ListingReport lost;
   const int files = static_cast<int>(paths.size());
   for (int file = 0; file < files; ++file) {
@@ -29,11 +35,15 @@ ListingReport PrintRun::PrintAll(const QStringList& paths) {
   return lost;
 }
 
-ListingReport PrintRun::PrintFile(const QString& path) { return PrintOne(path, 1, 1); }
+ListingReport PrintRun::PrintFile(const QString& path) {
+  return PrintOne(QFile::encodeName(path), 1, 1);
+}
 
-ListingReport PrintRun::PrintOne(const QString& path, int file, int files) {
+ListingReport PrintRun::PrintPath(const QByteArray& path) { return PrintOne(path, 1, 1); }
+
+ListingReport PrintRun::PrintOne(const QByteArray& path, int file, int files) {
   RaiseWithoutPrinter();
-  FCaption(kPrintingLead + FileNamePart(path));
+  FCaption(kPrintingLead + FileNamePart(QFile::decodeName(path)));
   ListingReport report;
   try {
     // The engine fills in both; each listing starts from the panel's.
@@ -43,7 +53,7 @@ ListingReport PrintRun::PrintOne(const QString& path, int file, int files) {
     if (FProgress)
       platform.pageBegun = [this, file, files](std::int64_t page) { FProgress(file, files, page); };
     report =
-        VornListProcess(QFile::encodeName(path).toStdString(), options, layout, platform,
+        VornListProcess(path.toStdString(), options, layout, platform,
                         ListingDestination{std::nullopt, DocumentFormat{FSettings.sendAs, {}, {}}});
   } catch (...) {
     FCaption(QString());

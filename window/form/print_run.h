@@ -3,6 +3,8 @@
 // while it prints. It needs no widget, so it runs and is tested without one.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -52,13 +54,16 @@ class PrintRun {
   // (RequestCancel) ends it with Interrupted before the next file. The report holds
   // the characters lost in all the files and the last file's symbol set.
   ListingReport PrintAll(const QStringList& paths);
+  // The same for paths given as the system's bytes, which need not be text.
+  ListingReport PrintPaths(const QList<QByteArray>& paths);
   // One listing; the caption names the file while it prints and is emptied
   // after, also when the listing fails. Without a printer the chooser's
   // error is the listing's error.
   ListingReport PrintFile(const QString& path);
+  ListingReport PrintPath(const QByteArray& path);
 
  private:
-  ListingReport PrintOne(const QString& path, int file, int files);
+  ListingReport PrintOne(const QByteArray& path, int file, int files);
   void RaiseWithoutPrinter() const;
 
   ListingPlatform FPlatform;

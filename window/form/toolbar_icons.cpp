@@ -1,105 +1,86 @@
 #include "window/form/toolbar_icons.h"
 
 #include <QPainter>
-#include <QPixmap>
-#include <QStyle>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include "window/preview/palette_icon.h"
 
 namespace vorn {
 namespace {
 
-// A small printer: body, paper coming out, a light.
-QIcon PaintedPrinter() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(QColor(64, 64, 64));
-  painter.setBrush(Qt::white);
-  painter.drawRect(4, 1, 7, 5);
-  painter.setBrush(QColor(160, 160, 160));
-  painter.drawRect(1, 6, 13, 6);
-  painter.setBrush(Qt::white);
-  painter.drawRect(4, 10, 7, 5);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0, 160, 0));
-  painter.drawRect(11, 8, 2, 2);
-  painter.end();
-  return QIcon(pixmap);
+// Line pictures on a 16 by 16 grid in the pen's colour.
+void DrawFolder(QPainter& p) {
+  p.drawPolyline(QPolygonF({QPointF(1.5, 13.5), QPointF(1.5, 3), QPointF(6, 3), QPointF(7.5, 5),
+                            QPointF(13.5, 5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
+  p.drawLine(QPointF(1.5, 7.5), QPointF(13.5, 7.5));
 }
 
-// A page with lines of text under a magnifying glass.
-QIcon PaintedPreview() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QColor(64, 64, 64));
-  painter.setBrush(Qt::white);
-  painter.drawRect(1, 0, 10, 13);
-  painter.setPen(QColor(0, 128, 0));
-  for (int y = 3; y <= 9; y += 3) painter.drawLine(3, y, 9, y);
-  painter.setPen(QPen(QColor(32, 32, 32), 1.5));
-  painter.setBrush(QColor(200, 224, 255, 180));
-  painter.drawEllipse(QPointF(9.5, 9.5), 3.5, 3.5);
-  painter.drawLine(QPointF(12, 12), QPointF(15, 15));
-  painter.end();
-  return QIcon(pixmap);
+void DrawRemove(QPainter& p) {
+  for (const double y : {3.0, 6.0}) p.drawLine(QPointF(2, y), QPointF(14, y));
+  QPen thick = p.pen();
+  thick.setWidthF(2.5);
+  p.setPen(thick);
+  p.drawLine(QPointF(4, 11.5), QPointF(12, 11.5));
 }
 
-// A letter in a box, for a style without a picture of its own.
-QIcon PaintedLetter(QChar letter) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(QColor(64, 64, 64));
-  painter.setBrush(QColor(224, 224, 240));
-  painter.drawRoundedRect(0, 0, 15, 15, 3, 3);
-  QFont font = painter.font();
-  font.setPixelSize(11);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(letter));
-  painter.end();
-  return QIcon(pixmap);
+void DrawClear(QPainter& p) {
+  for (const double y : {3.0, 7.0, 11.0}) p.drawLine(QPointF(2, y), QPointF(9, y));
+  p.drawLine(QPointF(10, 9), QPointF(15, 14));
+  p.drawLine(QPointF(15, 9), QPointF(10, 14));
 }
 
-QChar LetterOf(ToolbarIcon which) {
+void DrawPrinter(QPainter& p) {
+  p.drawRect(QRectF(4.5, 1.5, 7, 4));
+  p.drawRect(QRectF(1.5, 5.5, 13, 6));
+  p.drawRect(QRectF(4.5, 9.5, 7, 5));
+  p.drawPoint(QPointF(12, 7.5));
+}
+
+void DrawPreview(QPainter& p) {
+  p.drawRect(QRectF(1.5, 0.75, 9, 12.5));
+  for (const double y : {3.5, 6.0}) p.drawLine(QPointF(3.5, y), QPointF(8.5, y));
+  p.drawEllipse(QPointF(9.5, 9.5), 3.25, 3.25);
+  QPen thick = p.pen();
+  thick.setWidthF(2.25);
+  p.setPen(thick);
+  p.drawLine(QPointF(12, 12), QPointF(15, 15));
+}
+
+void DrawAbout(QPainter& p) {
+  p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+  QPen thick = p.pen();
+  thick.setWidthF(2);
+  p.setPen(thick);
+  p.drawLine(QPointF(8, 7), QPointF(8, 11.5));
+  p.drawPoint(QPointF(8, 4.5));
+}
+
+// A door left by an arrow.
+void DrawExit(QPainter& p) {
+  p.drawPolyline(QPolygonF({QPointF(9, 4), QPointF(9, 1.5), QPointF(2, 1.5), QPointF(2, 14.5),
+                            QPointF(9, 14.5), QPointF(9, 12)}));
+  p.drawLine(QPointF(5.5, 8), QPointF(14.5, 8));
+  p.drawPolyline(QPolygonF({QPointF(11.5, 5), QPointF(14.5, 8), QPointF(11.5, 11)}));
+}
+
+void Draw(ToolbarIcon which, QPainter& painter) {
   switch (which) {
     case ToolbarIcon::Open:
-      return u'O';
+      return DrawFolder(painter);
     case ToolbarIcon::DeleteEntry:
-      return u'D';
+      return DrawRemove(painter);
     case ToolbarIcon::ClearList:
-      return u'C';
+      return DrawClear(painter);
     case ToolbarIcon::Print:
-      return u'P';
+      return DrawPrinter(painter);
     case ToolbarIcon::Preview:
-      return u'V';
+      return DrawPreview(painter);
     case ToolbarIcon::About:
-      return u'?';
+      return DrawAbout(painter);
     case ToolbarIcon::Exit:
-      return u'X';
+      return DrawExit(painter);
   }
-  return u' ';
-}
-
-QIcon Fallback(ToolbarIcon which, const QStyle& style) {
-  switch (which) {
-    case ToolbarIcon::Open:
-      return style.standardIcon(QStyle::SP_DialogOpenButton);
-    case ToolbarIcon::DeleteEntry:
-      return style.standardIcon(QStyle::SP_TrashIcon);
-    case ToolbarIcon::ClearList:
-      return style.standardIcon(QStyle::SP_DialogResetButton);
-    case ToolbarIcon::Print:
-      return PaintedPrinter();
-    case ToolbarIcon::Preview:
-      return PaintedPreview();
-    case ToolbarIcon::About:
-      return style.standardIcon(QStyle::SP_MessageBoxInformation);
-    case ToolbarIcon::Exit:
-      return style.standardIcon(QStyle::SP_DialogCloseButton);
-  }
-  return {};
 }
 
 const char* ThemeName(ToolbarIcon which) {
@@ -124,11 +105,10 @@ const char* ThemeName(ToolbarIcon which) {
 
 }  // namespace
 
-QIcon ToolbarIconFor(ToolbarIcon which, const QStyle& style) {
-  QIcon fallback = Fallback(which, style);
-  // Some styles have no picture for a standard icon; paint one then.
-  if (fallback.pixmap(16, 16).isNull()) fallback = PaintedLetter(LetterOf(which));
-  return QIcon::fromTheme(QString::fromLatin1(ThemeName(which)), fallback);
+QIcon ToolbarIconFor(ToolbarIcon which, const QPalette& palette) {
+  const QIcon theme = QIcon::fromTheme(QString::fromLatin1(ThemeName(which)));
+  if (!theme.isNull()) return FollowingPalette(theme, palette);
+  return DrawnIcon([which](QPainter& painter) { Draw(which, painter); }, palette);
 }
 
 }  // namespace vorn

@@ -1,15 +1,15 @@
-// The toolbar's icons: the desktop theme's where there is a theme, else the
-// style's standard ones, else one painted here, so no button is blank.
+// The toolbar's icons: the desktop theme's where there is a theme, else one
+// drawn here; either way in the palette's button text, so every picture
+// keeps the contrast of the text on a light palette and a dark one.
 #pragma once
 
 #include <QIcon>
-
-class QStyle;
+#include <QPalette>
 
 namespace vorn {
 
 enum class ToolbarIcon { Open, DeleteEntry, ClearList, Print, Preview, About, Exit };
 
-QIcon ToolbarIconFor(ToolbarIcon which, const QStyle& style);
+QIcon ToolbarIconFor(ToolbarIcon which, const QPalette& palette);
 
 }  // namespace vorn

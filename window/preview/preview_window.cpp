@@ -1,5 +1,7 @@
 #include "window/preview/preview_window.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -25,12 +27,10 @@
 namespace vorn {
 namespace {
 
-// The desktop theme's icon; else the style's, which every style has for
-// the arrows.
-QIcon Icon(const char* themeName, const QStyle& style, QStyle::StandardPixmap fallback,
-           const QPalette& palette) {
-  return FollowingPalette(
-      QIcon::fromTheme(QString::fromLatin1(themeName), style.standardIcon(fallback)), palette);
+// The desktop theme's icon in the palette's text; else one drawn in it.
+QIcon Icon(const char* themeName, PageArrow fallback, const QPalette& palette) {
+  const QIcon theme = QIcon::fromTheme(QString::fromLatin1(themeName));
+  return theme.isNull() ? PageArrowIcon(fallback, palette) : FollowingPalette(theme, palette);
 }
 
 // The designed size, or the most of the screen it opens on that leaves room
@@ -38,8 +38,11 @@ QIcon Icon(const char* themeName, const QStyle& style, QStyle::StandardPixmap fa
 constexpr QSize kDesignedSize(640, 800);
 constexpr double kMostOfTheScreen = 0.9;
 
-// The desktop theme's icon, or none: the button's text says what it does.
-QIcon ThemeIcon(const char* themeName) { return QIcon::fromTheme(QString::fromLatin1(themeName)); }
+// The desktop theme's icon in the palette's text, or none: the button's
+// text says what it does.
+QIcon ThemeIcon(const char* themeName, const QPalette& palette) {
+  return FollowingPalette(QIcon::fromTheme(QString::fromLatin1(themeName)), palette);
+}
 
 QString MessageOf(const std::exception_ptr& error) {
   try {
@@ -109,26 +112,14 @@ void PreviewWindow::CreateActions() {
     button->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     return action;
   };
-  const QStyle& s = *style();
-  actFirstPage =
-      make("actFirstPage", "First page",
-           Icon("go-first", s, QStyle::SP_MediaSkipBackward, palette()), Qt::Key_Home, false);
-  actPreviousPage =
-      make("actPreviousPage", "Previous page",
-           Icon("go-previous", s, QStyle::SP_ArrowBack, palette()), Qt::Key_PageUp, false);
-  actNextPage =
-      make("actNextPage", "Next page", Icon("go-next", s, QStyle::SP_ArrowForward, palette()),
-           Qt::Key_PageDown, false);
-  actLastPage =
-      make("actLastPage", "Last page", Icon("go-last", s, QStyle::SP_MediaSkipForward, palette()),
-           Qt::Key_End, false);
+  actFirstPage = make("actFirstPage", "First page", QIcon(), Qt::Key_Home, false);
+  actPreviousPage = make("actPreviousPage", "Previous page", QIcon(), Qt::Key_PageUp, false);
+  actNextPage = make("actNextPage", "Next page", QIcon(), Qt::Key_PageDown, false);
+  actLastPage = make("actLastPage", "Last page", QIcon(), Qt::Key_End, false);
   bar->addSeparator();
-  actFitPage = make("actFitPage", "Fit page", ThemeIcon("zoom-fit-best"),
-                    QKeySequence(Qt::CTRL | Qt::Key_0), true);
-  actFitWidth = make("actFitWidth", "Fit width", ThemeIcon("zoom-fit-width"),
-                     QKeySequence(Qt::CTRL | Qt::Key_2), true);
-  actActualSize = make("actActualSize", "100 %", ThemeIcon("zoom-original"),
-                       QKeySequence(Qt::CTRL | Qt::Key_1), true);
+  actFitPage = make("actFitPage", "Fit page", QIcon(), QKeySequence(Qt::CTRL | Qt::Key_0), true);
+  actFitWidth = make("actFitWidth", "Fit width", QIcon(), QKeySequence(Qt::CTRL | Qt::Key_2), true);
+  actActualSize = make("actActualSize", "100 %", QIcon(), QKeySequence(Qt::CTRL | Qt::Key_1), true);
   FZoomGroup = new QActionGroup(this);
   for (QAction* zoom : {actFitPage, actFitWidth, actActualSize}) {
     zoom->setCheckable(true);
@@ -137,10 +128,10 @@ void PreviewWindow::CreateActions() {
   // Ctrl and the wheel zoom to a scale none of the three buttons names.
   FZoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   bar->addSeparator();
-  actPrint = make("actPrint", "Print", ThemeIcon("document-print"),
-                  QKeySequence(Qt::CTRL | Qt::Key_P), true);
-  actSavePdf = make("actSavePdf", "Save as PDF", ThemeIcon("document-save-as"),
-                    QKeySequence(Qt::CTRL | Qt::Key_S), true);
+  actPrint = make("actPrint", "Print", QIcon(), QKeySequence(Qt::CTRL | Qt::Key_P), true);
+  actSavePdf = make("actSavePdf", "Save as PDF", QIcon(), QKeySequence(Qt::CTRL | Qt::Key_S), true);
+
+  FollowPaletteIcons();
 
   connect(actFirstPage, &QAction::triggered, this, [this] { ShowPage(0); });
   connect(actPreviousPage, &QAction::triggered, this, [this] {
@@ -179,13 +170,34 @@ void PreviewWindow::CreateActions() {
   actRedraw->setShortcut(QKeySequence(Qt::Key_F5));
   addAction(actRedraw);
   connect(actRedraw, &QAction::triggered, this, [this] {
-    if (FIndex) Start(FIndex->Settings(), FPage);
+    // A copy: Start lets go of the index whose settings these are.
+    if (FIndex) Start(PreviewSettings(FIndex->Settings()), FPage);
   });
   connect(view, &PageView::WheelBeyondPage, this, [this](int direction) {
     if (direction > 0 && FPage + 1 < PageCount()) ShowPage(FPage + 1);
     if (direction < 0 && FPage > 0) ShowPage(FPage - 1);
   });
   connect(actSavePdf, &QAction::triggered, this, &PreviewWindow::AskPdfPath);
+}
+
+// Drawn again for a new palette, so they keep the text's contrast.
+void PreviewWindow::FollowPaletteIcons() {
+  const QPalette& p = palette();
+  actFirstPage->setIcon(Icon("go-first", PageArrow::First, p));
+  actPreviousPage->setIcon(Icon("go-previous", PageArrow::Previous, p));
+  actNextPage->setIcon(Icon("go-next", PageArrow::Next, p));
+  actLastPage->setIcon(Icon("go-last", PageArrow::Last, p));
+  actFitPage->setIcon(ThemeIcon("zoom-fit-best", p));
+  actFitWidth->setIcon(ThemeIcon("zoom-fit-width", p));
+  actActualSize->setIcon(ThemeIcon("zoom-original", p));
+  actPrint->setIcon(ThemeIcon("document-print", p));
+  actSavePdf->setIcon(ThemeIcon("document-save-as", p));
+}
+
+void PreviewWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    FollowPaletteIcons();
 }
 
 // The listing's state at the left, then how far the index has got, the zoom
@@ -209,9 +221,12 @@ void PreviewWindow::CreateStatusLine() {
   statusBar()->addPermanentWidget(pageCounter);
 }
 
-void PreviewWindow::Open(const QString& path, const PreviewSettings& settings) {
+void PreviewWindow::Open(const QString& path, const PreviewSettings& settings,
+                         const QByteArray& bytes) {
   FPath = path;
-  FFileSize = QFileInfo(path).size();
+  FPathBytes = bytes.isEmpty() ? QFile::encodeName(path) : bytes;
+  struct stat info {};
+  FFileSize = stat(FPathBytes.constData(), &info) == 0 ? info.st_size : 0;
   FFailed = false;
   setWindowTitle(QStringLiteral("Preview - ") + QFileInfo(path).fileName());
   Start(settings, 0);
@@ -247,7 +262,7 @@ void PreviewWindow::Start(const PreviewSettings& settings, std::size_t page) {
   Stop();
   const std::uint64_t generation = ++FGeneration;
   FIndex = std::make_shared<ListingIndex>(
-      QFile::encodeName(FPath).toStdString(), settings, FClock, FFiles, [this, generation] {
+      FPathBytes.toStdString(), settings, FClock, FFiles, [this, generation] {
         QMetaObject::invokeMethod(
             this, [this, generation] { IndexProgress(generation); }, Qt::QueuedConnection);
       });

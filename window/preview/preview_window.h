@@ -8,6 +8,7 @@
 // a PDF is written on a thread of its own.
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
@@ -39,14 +40,17 @@ class PreviewWindow : public QMainWindow {
   PreviewWindow(const Clock& clock, FileOpener& files, QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  // Shows the listing of path with settings from its first page.
-  void Open(const QString& path, const PreviewSettings& settings);
+  // Shows the listing of path with settings from its first page; bytes,
+  // where given, are path's name as the system has it (it may not be text).
+  void Open(const QString& path, const PreviewSettings& settings, const QByteArray& bytes = {});
   // The form's settings changed: the open listing is made again with them,
   // at the page shown (or the new last page, if it has fewer). Ignored while
   // the window is closed or the settings give the same pages.
   void Follow(const PreviewSettings& settings);
 
   QString Path() const { return FPath; }
+  // The file's name as the system's bytes, which the listing is read from.
+  QByteArray PathBytes() const { return FPathBytes; }
   // The page shown, 0-based.
   std::size_t CurrentPage() const { return FPage; }
   // Complete pages so far, and whether the listing has ended, as the
@@ -89,10 +93,12 @@ class PreviewWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateActions();
   void CreateStatusLine();
+  void FollowPaletteIcons();
   void FitScreen();
   void Start(const PreviewSettings& settings, std::size_t page);
   void Stop();
@@ -110,6 +116,7 @@ class PreviewWindow : public QMainWindow {
   const Clock& FClock;
   FileOpener& FFiles;
   QString FPath;
+  QByteArray FPathBytes;
   std::int64_t FFileSize = 0;
   std::shared_ptr<ListingIndex> FIndex;
   ListingIndex::Progress FListing;  // the index's last report

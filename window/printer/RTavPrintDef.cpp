@@ -141,6 +141,18 @@ void TPrinterDefinition::ReapplyPrinter() {
   KeepingErrors([this] { ChooseAgain(); });
 }
 
+void TPrinterDefinition::RereadPrinters() {
+  KeepingErrors([this] { FPrinter.Reread(); });
+  const QStringList names = FPrinter.Printers();
+  if (names == FPrinterNames) return ReapplyPrinter();
+  FPrinterNames = names;
+  if (!FPrinterNames.contains(FChosenPrinter))
+    FChosenPrinter = FPrinterNames.value(CurrentIndexOrNone());
+  ReapplyPrinter();
+  // Also when no printer could be chosen: the list shows what is installed.
+  KeepingErrors([this] { RefreshPrinterCombo(); });
+}
+
 void TPrinterDefinition::ChooseAgain() {
   ChoosePrinter(FChosenPrinter, FPrinter.PrinterIndex());
   ApplySettings();

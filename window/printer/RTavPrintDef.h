@@ -102,6 +102,10 @@ class TPrinterDefinition : public QComboBox {
 
   // Chooses the chosen printer again and writes the settings.
   void ReapplyPrinter();
+  // Reads the installed printers again and lists them; the chosen printer
+  // stays chosen while it is installed, the default printer takes the place
+  // of one that is gone.
+  void RereadPrinters();
 
   // The printer object's error from the last operation that failed; cleared
   // when a printer has been chosen.

@@ -45,6 +45,10 @@ class PrinterObject {
   virtual void UnlockDevMode(DevModeHandle deviceMode) = 0;
   // Where the printers' papers and bins come from.
   virtual DeviceCapabilities& Capabilities() = 0;
+  // Reads the installed printers again, where the object can; the current
+  // printer stays current, with its record, while it is still installed,
+  // and the default printer stands in for one that is gone.
+  virtual void Reread() {}
 };
 
 }  // namespace vorn

@@ -5,10 +5,37 @@
 namespace vorn {
 
 SnapshotPrinter::SnapshotPrinter(const PrinterList& list,
-                                 std::unique_ptr<DeviceCapabilities> capabilities)
-    : FList(list), FCapabilities(std::move(capabilities)) {
-  for (int i = 0; i < FList.Count(); ++i) FNames.append(QString::fromStdString(FList.Name(i)));
+                                 std::unique_ptr<DeviceCapabilities> capabilities,
+                                 std::function<void()> reread)
+    : FList(list), FCapabilities(std::move(capabilities)), FReread(std::move(reread)) {
+  ReadNames();
   FRecordOf.assign(static_cast<std::size_t>(FNames.size()), 0);
+}
+
+void SnapshotPrinter::ReadNames() {
+  FNames.clear();
+  for (int i = 0; i < FList.Count(); ++i) FNames.append(QString::fromStdString(FList.Name(i)));
+}
+
+// Records and the current printer follow their names to their new places;
+// those of printers that are gone go with them.
+void SnapshotPrinter::Reread() {
+  if (!FReread) return;
+  const QString current = FIndex >= 0 ? FNames[FIndex] : QString();
+  std::map<QString, DevModeHandle> recordByName;
+  for (qsizetype i = 0; i < FNames.size(); ++i)
+    if (const DevModeHandle record = FRecordOf[static_cast<std::size_t>(i)]; record != 0)
+      recordByName[FNames[i]] = record;
+  FReread();
+  ReadNames();
+  FRecordOf.assign(static_cast<std::size_t>(FNames.size()), 0);
+  for (qsizetype i = 0; i < FNames.size(); ++i)
+    if (const auto kept = recordByName.find(FNames[i]); kept != recordByName.end()) {
+      FRecordOf[static_cast<std::size_t>(i)] = kept->second;
+      recordByName.erase(kept);
+    }
+  for (const auto& [name, record] : recordByName) FRecords.erase(record);
+  FIndex = current.isEmpty() ? -1 : static_cast<int>(FNames.indexOf(current));
 }
 
 // The default printer becomes current on first use, without a record yet:

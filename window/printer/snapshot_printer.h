@@ -4,6 +4,7 @@
 // capability source.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,7 +17,10 @@ namespace vorn {
 
 class SnapshotPrinter final : public PrinterObject {
  public:
-  SnapshotPrinter(const PrinterList& list, std::unique_ptr<DeviceCapabilities> capabilities);
+  // reread, where given, makes list read the printers again (the
+  // RereadablePrinterList's Reread); without it Reread keeps the snapshot.
+  SnapshotPrinter(const PrinterList& list, std::unique_ptr<DeviceCapabilities> capabilities,
+                  std::function<void()> reread = nullptr);
 
   QStringList Printers() const override { return FNames; }
   int PrinterIndex() override;
@@ -26,13 +30,16 @@ class SnapshotPrinter final : public PrinterObject {
   TDevMode* LockDevMode(DevModeHandle deviceMode) override;
   void UnlockDevMode(DevModeHandle deviceMode) override;
   DeviceCapabilities& Capabilities() override { return *FCapabilities; }
+  void Reread() override;
 
  private:
+  void ReadNames();
   void BuildRecord(int index);
   void DropRecord(int index);
 
   const PrinterList& FList;
   std::unique_ptr<DeviceCapabilities> FCapabilities;
+  std::function<void()> FReread;
   QStringList FNames;
   int FIndex = -1;                       // -1: none chosen yet
   std::vector<DevModeHandle> FRecordOf;  // per printer; 0: none

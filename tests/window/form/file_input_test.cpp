@@ -12,12 +12,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
+#include <memory>
 
 #include "tests/window/support/form_rig.h"
 #include "tests/window/support/qt_printers.h"
@@ -349,6 +351,53 @@ TEST(FileDrop, OtherDataIsNotTaken) {
   QCoreApplication::sendEvent(form.listFiles->viewport(), &enter);
   EXPECT_FALSE(enter.isAccepted());
   EXPECT_EQ(form.listFiles->count(), 0);
+}
+
+// A name that is not text in the locale's encoding: "caf\xe9.txt", a
+// Latin-1 "é" under the C locale, which Qt reads as UTF-8. Handed over as
+// the text Qt shows, and dropped as a file manager drops it, it is listed
+// as Qt shows it, keeps its bytes, and prints from the file of those bytes,
+// whose name the header shows.
+TEST(FileNames, ANameThatIsNotTextIsDroppedAndPrints) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.txt";
+  {
+    std::FILE* file = std::fopen(bytes.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  const QString shown = QFile::decodeName(bytes);
+  ASSERT_FALSE(QFileInfo::exists(shown));  // the text names no file
+
+  FormRig rig;
+  rig.files.files[bytes.toStdString()].bytes = "one line\r\n";
+  TfrmMain& form = rig.Open();
+  rig.Add({shown.toStdString()});
+  ASSERT_EQ(form.listFiles->count(), 1);
+  std::unique_ptr<QMimeData> data(UrlData({QUrl::fromLocalFile(shown)}));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.listFiles->viewport(), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.listFiles->viewport(), &drop);
+
+  ASSERT_EQ(form.listFiles->count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(form.listFiles->item(i)->text(), shown);
+    EXPECT_EQ(TfrmMain::EntryBytes(*form.listFiles->item(i)), bytes);
+  }
+  form.actPrint->trigger();
+  ASSERT_TRUE(rig.answerer.boxes.empty()) << rig.answerer.boxes[0].text.toStdString();
+  std::string printed;
+  for (const std::string& write : rig.spooler.writes) printed += write;
+  std::size_t headers = 0;
+  for (auto at = printed.find("caf\xe9.txt"); at != std::string::npos;
+       at = printed.find("caf\xe9.txt", at + 1))
+    ++headers;
+  EXPECT_GE(headers, 2u);
+  EXPECT_EQ(printed.find("\xef\xbf\xbd"), std::string::npos);  // no U+FFFD
+  // Qt could not remove the file by its text.
+  EXPECT_EQ(std::remove(bytes.constData()), 0);
 }
 
 }  // namespace

@@ -21,12 +21,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <set>
 
 #include "tests/window/support/form_rig.h"
 #include "window/form/ProChLst.h"
 #include "window/form/file_open_action.h"
 #include "window/form/form_colours.h"
+#include "window/preview/preview_window.h"
 #include "window/printer/RTavPrintDef.h"
 #include "window/status/simple_label.h"
 
@@ -225,6 +227,57 @@ TEST(MainFormColours, DarkPalettesGetReadableFormsOfTheGivenHues) {
   QApplication::setPalette(light);
   EXPECT_EQ(form.RxLabel2->palette().color(QPalette::WindowText), kMaroon);
   EXPECT_EQ(form.ckLandscape->palette().color(QPalette::Text), kPurple);
+}
+
+// The weakest contrast of an icon's opaque pixels against the window.
+double WeakestContrast(const QIcon& icon, const QColor& window) {
+  const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  double weakest = 21;
+  int opaque = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.alpha() < 128) continue;
+      ++opaque;
+      weakest = std::min(weakest, ContrastRatio(QColor(pixel.rgb()), window));
+    }
+  return opaque == 0 ? 0 : weakest;
+}
+
+// Every toolbar icon of the form and the preview, on a light palette and a
+// dark one, and back: each has a picture, and every opaque pixel of it
+// stands out from the window at least 3:1.
+TEST(MainFormColours, EveryToolbarIconStandsOutOnLightAndDarkPalettes) {
+  const QPalette light = QApplication::palette();
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.Add({"/src/a.txt"});
+  rig.files.files["/src/a.txt"].bytes = "a\r\n";
+  form.actPreview->trigger();
+  ASSERT_NE(form.frmPreview, nullptr);
+  QList<QAction*> actions = {form.frmPreview->actFirstPage, form.frmPreview->actPreviousPage,
+                             form.frmPreview->actNextPage, form.frmPreview->actLastPage};
+  for (QAction* action : form.ActionToolBar1->actions())
+    if (!action->isSeparator()) actions.append(action);
+  for (const QPalette& palette : {DarkPalette(), light}) {
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents();
+    const QColor window = palette.color(QPalette::Window);
+    for (QToolBar* bar : {form.ActionToolBar1, form.frmPreview->findChild<QToolBar*>()})
+      for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || action->icon().isNull()) continue;
+        SCOPED_TRACE(action->objectName().toStdString() + " on " + window.name().toStdString());
+        EXPECT_GE(WeakestContrast(action->icon(), window), 3.0)
+            << form.palette().color(QPalette::ButtonText).name().toStdString() << " "
+            << action->icon().pixmap(16, 16).toImage().pixelColor(8, 8).name().toStdString();
+      }
+    for (QAction* action : actions) {
+      SCOPED_TRACE(action->objectName().toStdString());
+      EXPECT_FALSE(action->icon().isNull());
+      EXPECT_GE(WeakestContrast(action->icon(), window), 3.0);
+    }
+  }
+  QApplication::setPalette(light);
 }
 
 // The narrowest window scrolls its panel: every control can be reached.

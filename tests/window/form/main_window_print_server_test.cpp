@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/listing/formatter.h"
 #include "tests/printserver/print_server.h"
 #include "tests/reliability/engine_harness.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fakes.h"
 #include "tests/window/support/form_rig.h"
 #include "tests/window/support/modal_answerer.h"
@@ -27,6 +29,7 @@
 #include "window/form/ProChLst.h"
 #include "window/form/file_drop.h"
 #include "window/printer/RTavPrintDef.h"
+#include "window/printer/rereadable_printer_list.h"
 #include "window/printer/snapshot_printer.h"
 
 namespace vorn {
@@ -124,6 +127,65 @@ TEST(MainFormOnPrintServer, ASignalWhilePrintingCancelsTheJobAndEndsTheProgram) 
   }
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(server.ReceivedJobCount(testing::kAlphaRaw), received);
+}
+
+// Runs an administration command of the print server; its output on failure.
+std::string Admin(std::vector<std::string> argv) {
+  testing::ChildRun run;
+  run.argv = std::move(argv);
+  run.timeLimit = std::chrono::seconds(60);
+  const testing::ChildResult result = testing::RunChild(run);
+  return result.status == 0 ? "" : run.argv[0] + " failed: " + result.out + result.err;
+}
+
+// The printers as the program reads them: a queue added while the window
+// runs is listed when the window is activated, and gone once it is removed;
+// the chosen printer stays chosen throughout.
+TEST(MainFormOnPrintServer, ActivationReadsTheQueuesAgain) {
+  const testing::TestPrintServer server = testing::TestPrintServer::FromEnvironment();
+  testing::ModalAnswerer answerer;
+  RereadablePrinterList printers([] { return std::make_unique<CupsPrinterList>(); });
+  SnapshotPrinter printer(printers, std::make_unique<CupsDeviceCapabilities>(),
+                          [&printers] { printers.Reread(); });
+  CupsSpooler spooler;
+  testing::FixedClock clock(2026, 12, 15, 6, 30);
+  PosixFileOpener files;
+  TfrmMain form({printers, spooler, clock, files, printer, nullptr,
+                 testing::TestBinaryFile("version_probe_full")});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.PrinterDefinition->setCurrentIndex(2);
+  emit form.PrinterDefinition->activated(2);
+  ASSERT_EQ(form.PrinterDefinition->currentText(), testing::kPlotterRaw);
+  const auto activate = [&form] {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  };
+  const auto listed = [&form] {
+    QStringList names;
+    for (int i = 0; i < form.PrinterDefinition->count(); ++i)
+      names.append(form.PrinterDefinition->itemText(i));
+    return names;
+  };
+  // "Added_Raw" sorts before the chosen queue: its index moves.
+  ASSERT_EQ(Admin({"/usr/sbin/lpadmin", "-p", "Added_Raw", "-v", "file:/dev/null", "-E"}), "");
+  activate();
+  EXPECT_EQ(listed(), QStringList({"Added_Raw", testing::kAlphaRaw, testing::kOfficeLaser,
+                                   testing::kPlotterRaw, testing::kRejectRaw}));
+  EXPECT_EQ(form.PrinterDefinition->currentText(), testing::kPlotterRaw);
+  EXPECT_EQ(printers.Name(form.PrinterIndex()), testing::kPlotterRaw);
+  const std::string removed = Admin({"/usr/sbin/lpadmin", "-x", "Added_Raw"});
+  ASSERT_EQ(removed, "");
+  activate();
+  EXPECT_EQ(listed(), QStringList({testing::kAlphaRaw, testing::kOfficeLaser, testing::kPlotterRaw,
+                                   testing::kRejectRaw}));
+  EXPECT_EQ(form.PrinterDefinition->currentText(), testing::kPlotterRaw);
+  EXPECT_EQ(printers.Name(form.PrinterIndex()), testing::kPlotterRaw);
+  EXPECT_TRUE(answerer.boxes.empty());
 }
 
 }  // namespace
