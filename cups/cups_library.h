@@ -26,6 +26,7 @@ namespace vorn {
   X(cupsFreeDests)             \
   X(cupsFreeJobs)              \
   X(cupsGetDestMediaByIndex)   \
+  X(cupsGetDestMediaByName)    \
   X(cupsGetDestMediaCount)     \
   X(cupsGetDestMediaDefault)   \
   X(cupsGetDests2)             \

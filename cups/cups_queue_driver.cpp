@@ -370,11 +370,20 @@ std::optional<Paper> QueueDefaultPaper(const PrintServerConnection& http, cups_d
     RaiseIfServerLost(http);
     return std::nullopt;
   }
+  // The queue's own media-default, as lp would print on it: libcups's
+  // cupsGetDestMediaDefault prefers a size of its own choosing and answers
+  // Letter for a queue whose driver defaults to A4.
+  std::string media;
+  if (ipp_attribute_t* mediaDefault = Cups().cupsFindDestDefault(http.get(), &dest, info, "media"))
+    if (const char* keyword = Cups().ippGetString(mediaDefault, 0, nullptr)) media = keyword;
   cups_size_t size{};
-  const bool found = Cups().cupsGetDestMediaDefault(http.get(), &dest, info, 0, &size) != 0;
+  const bool found =
+      media.empty()
+          ? Cups().cupsGetDestMediaDefault(http.get(), &dest, info, 0, &size) != 0
+          : Cups().cupsGetDestMediaByName(http.get(), &dest, info, media.c_str(), 0, &size) != 0;
   Cups().cupsFreeDestInfo(info);
+  if (std::optional<Paper> named = PaperByName(found ? size.media : media)) return named;
   if (!found) return std::nullopt;
-  if (std::optional<Paper> named = PaperByName(size.media)) return named;
   return PaperOfSize(size);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,54 @@ TEST(DriverTable, AClassGetsPclOnlyWhenEveryMemberTakesIt) {
   ASSERT_EQ(queues.AddToClass("Member_PostScript", "Class_Mixed"), "");
   EXPECT_TRUE(TakesPcl("Class_Pcl"));
   EXPECT_FALSE(TakesPcl("Class_Mixed"));
+}
+
+// The paper a PDF to the queue is laid out on: the queue's default media,
+// however the administrator set it (the driver's default page size, or the
+// server's media-default), with the size the server gives for it; none for
+// a raw queue, whose media the server makes up.
+TEST(DriverTable, TheQueuesPaperIsItsDefaultMedia) {
+  struct Row {
+    const char* name;
+    const char* model;
+    std::vector<std::string> settings;  // lpadmin -p NAME ...
+    const char* paper;                  // none: the queue names none
+  };
+  const Row rows[] = {
+      {"Paper_Letter", "drv:///sample.drv/generpcl.ppd", {}, "na_letter_8.5x11in"},
+      {"Paper_A4_PageSize", "drv:///sample.drv/generpcl.ppd", {"-o", "PageSize=A4"},
+       "iso_a4_210x297mm"},
+      {"Paper_A4_Media", "drv:///sample.drv/generic.ppd", {"-o", "media-default=iso_a4_210x297mm"},
+       "iso_a4_210x297mm"},
+      {"Paper_Legal_Media", "drv:///sample.drv/generpcl.ppd",
+       {"-o", "media-default=na_legal_8.5x14in"}, "na_legal_8.5x14in"},
+      {"Paper_Raw", "", {}, nullptr},
+  };
+  Queues queues;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(queues.Add(row.name, row.model), "");
+    if (!row.settings.empty()) {
+      std::vector<std::string> arguments = {"-p", row.name};
+      arguments.insert(arguments.end(), row.settings.begin(), row.settings.end());
+      ASSERT_EQ(Lpadmin(arguments), "");
+    }
+    std::string failure;
+    PrintServerConnection http = ConnectToPrintServer(failure);
+    ASSERT_TRUE(http) << failure;
+    DestinationPtr dest = GetNamedDestination(http.get(), row.name);
+    ASSERT_NE(dest, nullptr);
+    const std::optional<Paper> paper = QueueDefaultPaper(http, *dest);
+    if (row.paper == nullptr) {
+      EXPECT_FALSE(paper) << paper->name;
+      continue;
+    }
+    ASSERT_TRUE(paper);
+    const Paper expected = *PaperByName(row.paper);
+    EXPECT_NEAR(paper->widthPoints, expected.widthPoints, 0.5);
+    EXPECT_NEAR(paper->heightPoints, expected.heightPoints, 0.5);
+    EXPECT_EQ(paper->metric, expected.metric);
+  }
 }
 
 }  // namespace
