@@ -6,6 +6,7 @@
 #include "console/file_search.h"
 #include "console/program.h"
 #include "cups/cups_printer_list.h"
+#include "cups/cups_printer_paper.h"
 #include "cups/cups_spooler.h"
 #include "engine/base/interruption.h"
 #include "engine/listing/clock.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   vorn::SystemClock clock;
   vorn::PosixFileOpener files;
   vorn::render::LoadedPdfConverter pdfConverter;
+  vorn::CupsPrinterPaper printerPaper;
   vorn::console::ConsoleContext context{
       std::cout,
       std::cin,
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
       vorn::console::ProgramFileName(),
       &pdfConverter,
       &std::cerr,
+      &printerPaper,
   };
   return vorn::console::RunVornPrint(vorn::console::ParametersFromArgv(argc, argv), context);
 }

@@ -88,15 +88,27 @@ void RefuseOutputOverInput(const std::string& output, const std::string& input) 
     RaiseException("Output file is the input file: " + output + " @ StartJob");
 }
 
+// The paper the listing is printed on: the one asked for, else a printer's
+// default media (the system's paper for a raw queue), else the system's.
+Paper ListingPaperOf(const DocumentFormat& format, const std::optional<std::string>& outputFile,
+                     const PrinterList& printers, const ListingOptions& options,
+                     const ConsoleContext& context) {
+  if (format.paper || outputFile || context.printerPaper == nullptr)
+    return ListingPaper(format.paper, std::nullopt);
+  return context.printerPaper->Of(printers.Name(options.PrinterIndex));
+}
+
 void PrintFound(const std::string& path, ListingOptions& options, ConsoleContext& context,
                 const std::optional<std::string>& outputFile, const DocumentFormat& format) {
   if (outputFile) RefuseOutputOverInput(*outputFile, path);
-  PageLayout layout;
-  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
-  // The user sees where the listing goes before the job starts.
-  context.out.flush();
   NoPrinters noPrinters;
   const PrinterList& printers = outputFile ? noPrinters : context.printers();
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  FitLayoutToPaper(ListingPaperOf(format, outputFile, printers, options, context),
+                   options.Compressed, options.Landscape, layout);
+  // The user sees where the listing goes before the job starts.
+  context.out.flush();
   const ListingReport report =
       VornListProcess(path, options, layout,
                       ListingPlatform{printers, context.printerSpooler, context.clock,

@@ -11,6 +11,7 @@
 #include "console/parameters.h"
 #include "engine/job/job_converter.h"
 #include "engine/job/printer_list.h"
+#include "engine/job/printer_paper.h"
 #include "engine/job/spooler.h"
 #include "engine/listing/clock.h"
 #include "engine/text/file_reader.h"
@@ -34,6 +35,9 @@ struct ConsoleContext {
   // Standard error, where the lines of out go instead when the listing goes
   // to the same open file as standard output; none: they stay on out.
   std::ostream* errorOut = nullptr;
+  // The printers' paper, for which the listing is laid out; none: the
+  // system's paper for every printer.
+  const PrinterPaper* printerPaper = nullptr;
 };
 
 // One run of the program, its parameters read once as its switches; returns

@@ -109,6 +109,8 @@ ListingReport WriteListingJob(const ListingJob& job, const Clock& clock, ByteSin
     options.PrinterIndex = 0;
     PageLayout layout;
     FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+    FitLayoutToPaper(ListingPaper(job.paper, std::nullopt), options.Compressed, options.Landscape,
+                     layout);
     report = VornListProcess(job.title, options, layout, platform);
   }
   return report;

@@ -27,6 +27,9 @@ struct ListingJob {
   Sides sides = Sides::kOneSided;
   // The PCL paper size code (ESC & l # A); none: the printer's default.
   std::optional<std::int32_t> paperCode;
+  // The paper the listing is laid out for (its columns); none: the
+  // system's.
+  std::optional<Paper> paper;
 };
 
 // Writes the job's listing to sink: each copy is the engine's listing of the

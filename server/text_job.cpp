@@ -38,6 +38,7 @@ ListingJob ListingJobOf(pappl_job_t* job, const pappl_pr_options_t& options) {
                   : options.sides == PAPPL_SIDES_TWO_SIDED_SHORT_EDGE ? Sides::kTwoSidedShortEdge
                                                                       : Sides::kOneSided;
   if (const auto paper = FindPclPaper(options.media.size_name)) listing.paperCode = paper->pclCode;
+  listing.paper = PaperByName(options.media.size_name);
   for (int i = 0; i < options.num_vendor; ++i)
     ApplyListingSetting(listing.options, options.vendor[i].name, options.vendor[i].value);
   return listing;

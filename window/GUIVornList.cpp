@@ -10,7 +10,7 @@
 #include "render/loaded_pdf_converter.h"
 #include "window/cups/cups_device_capabilities.h"
 #include "window/cups/cups_job_counter.h"
-#include "window/cups/cups_printer_paper.h"
+#include "cups/cups_printer_paper.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/command_line.h"
 #include "window/form/error_box.h"

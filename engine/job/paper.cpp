@@ -1,6 +1,8 @@
 #include "engine/job/paper.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -91,6 +93,29 @@ std::optional<Paper> PaperByName(std::string_view name) {
     if (size.name == lower)
       return MakePaper(lower, size.width, size.height, size.metric, size.keyword);
   return PaperFromKeyword(lower);
+}
+
+namespace {
+
+// Whole 300-per-inch dots, as HP's table counts the paper (A4's 297 mm are
+// 3507 dots).
+std::int64_t Dots(double points) {
+  return static_cast<std::int64_t>(std::floor(points * 300 / 72 + 1e-6));
+}
+
+}  // namespace
+
+std::int64_t LogicalPageInsetDots(const Paper& paper, bool landscape) {
+  return paper.metric ? (landscape ? 59 : 71) : (landscape ? 60 : 75);
+}
+
+std::int64_t LogicalPageWidthDots(const Paper& paper, bool landscape) {
+  const std::int64_t width = Dots(landscape ? paper.heightPoints : paper.widthPoints);
+  return std::max<std::int64_t>(width - 2 * LogicalPageInsetDots(paper, landscape), 0);
+}
+
+std::int64_t PaperLengthDots(const Paper& paper, bool landscape) {
+  return Dots(landscape ? paper.widthPoints : paper.heightPoints);
 }
 
 std::vector<std::string_view> CommonPaperNames() {

@@ -1,6 +1,7 @@
 // Paper sizes by name, and the system's paper as other Debian tools find it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,16 @@ std::optional<Paper> PaperByName(std::string_view name);
 
 // The common names PaperByName knows, as a list for a user.
 std::vector<std::string_view> CommonPaperNames();
+
+// The width of the paper's logical page in 300-per-inch dots, as HP's
+// table lays it on the paper: the paper in whole dots, inset by 75 dots in
+// portrait and 60 in landscape on inch-sized paper (Letter: 2400 and 3180),
+// by 71 and 59 on metric paper (A4: 2338 and 3389).
+std::int64_t LogicalPageWidthDots(const Paper& paper, bool landscape);
+// The paper's length as oriented, in whole 300-per-inch dots.
+std::int64_t PaperLengthDots(const Paper& paper, bool landscape);
+// The logical page's inset from the paper's left edge, in dots.
+std::int64_t LogicalPageInsetDots(const Paper& paper, bool landscape);
 
 // The system's paper name in libpaper's order: the PAPERSIZE variable, the
 // file the PAPERCONF variable names, else the system file (/etc/papersize);

@@ -1,5 +1,7 @@
 #include "engine/listing/listing_options.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/job/uprnraw.h"
@@ -12,6 +14,9 @@ struct TableRow {
 };
 
 constexpr TableRow kCompressedPortrait{133, 20, 16};
+// The fewest columns a row is narrowed to, whatever the paper: room for the
+// line number, the continuation's indent and the header's page label.
+constexpr std::int64_t kFewestColumns = 40;
 constexpr TableRow kCompressedLandscape{176, 15, 21};
 constexpr TableRow kFullPortrait{80, 20, 16};
 constexpr TableRow kFullLandscape{105, 15, 21};
@@ -75,6 +80,18 @@ void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout) {
   layout.Columns = row.columns;
   layout.PageLengthHalfInches = row.pageLengthHalfInches;
   layout.BarWidthHalfInches = row.barWidthHalfInches;
+}
+
+void FitLayoutToPaper(const Paper& paper, bool compressed, bool landscape, PageLayout& layout) {
+  // The pitches the preamble selects: 16.67 and 10 characters per inch.
+  const double dotsPerColumn = compressed ? 300 / 16.67 : 300 / 10.0;
+  const auto width = static_cast<double>(LogicalPageWidthDots(paper, landscape));
+  // Columns 0, 1, ... that start left of the edge.
+  const auto fitting = static_cast<std::int64_t>(std::ceil(width / dotsPerColumn - 1e-9));
+  // A first row and a portrait header print one column more than Columns
+  // (the line number's column), so Columns stays one under what fits.
+  const std::int64_t columns = std::max<std::int64_t>(fitting - 1, kFewestColumns);
+  if (columns < layout.Columns) layout.Columns = static_cast<std::int32_t>(columns);
 }
 
 void DeriveLayout(ListingOptions& options, PageLayout& layout) {

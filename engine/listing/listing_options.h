@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/job/job_settings.h"
+#include "engine/job/paper.h"
 #include "engine/text/symbol_sets.h"
 #include "engine/text/text_encoding.h"
 
@@ -76,6 +77,13 @@ struct PageLayout {
 // Fills Columns, PageLengthHalfInches and BarWidthHalfInches from the layout
 // table by pitch and orientation; the same table serves both programs.
 void FillLayoutFromTable(bool compressed, bool landscape, PageLayout& layout);
+
+// Narrows the layout to the paper the listing is printed on: a printer
+// drops a character that starts at or past the logical page's right edge,
+// so a row never holds more columns than start inside it at the pitch in
+// use (Letter: 134 compressed, 80 full; A4: 130 and 78). The table's count
+// stands where it fits, as on Letter in portrait and in every landscape.
+void FitLayoutToPaper(const Paper& paper, bool compressed, bool landscape, PageLayout& layout);
 
 // Completes the layout; the console variant first applies its bar-height
 // rule, which changes the caller's options.

@@ -85,7 +85,13 @@ TEST_P(DriverlessServer, SendsEachQueueWhatItTakes) {
   if (c.arrives == Arrives::kPcl) {
     ListingOptions options;
     options.Variant = ListingVariant::Console;
-    EXPECT_EQ(server.ReceivedJobs(c.queue.name).back(), ExpectedListing(hello, options));
+    // Laid out for the queue's paper: a raw queue names none, so the
+    // system's A4; a driver's queue its default media, Letter.
+    const bool raw = std::string_view(c.queue.name) == kRaw.name;
+    const std::array<int, 2> paper =
+        raw ? std::array<int, 2>{reference::kA4WidthDots[0], reference::kA4WidthDots[1]}
+            : std::array<int, 2>{reference::kLetterWidthDots[0], reference::kLetterWidthDots[1]};
+    EXPECT_EQ(server.ReceivedJobs(c.queue.name).back(), ExpectedListing(hello, options, paper));
   }
   if (c.arrives == Arrives::kPostScript) {
     const std::string received = server.ReceivedJobs(c.queue.name).back();

@@ -23,6 +23,8 @@ struct FileCase {
   std::string output;     // the file the listing goes to
   std::string systemPaper;
   std::string pageSize = "";  // empty: the PCL listing
+  // The PCL listing's paper, as its logical page widths: Letter unless given.
+  std::array<int, 2> pclPaper = {reference::kLetterWidthDots[0], reference::kLetterWidthDots[1]};
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -56,7 +58,7 @@ TEST_P(PdfFiles, TheNameOrASwitchChoosesTheFormat) {
   if (c.pageSize.empty()) {
     ListingOptions options;
     options.Variant = ListingVariant::Console;
-    EXPECT_EQ(written, ExpectedListing(hello, options));
+    EXPECT_EQ(written, ExpectedListing(hello, options, c.pclPaper));
     return;
   }
   const PdfReading pdf = ReadPdf(dir / c.output);
@@ -103,7 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"pcl over the suffix", {"/o:out.pdf", "/pcl"}, "out.pdf", "letter"},
         FileCase{"pdf over the suffix", {"/PDF", "/o:out.pcl"}, "out.pcl", "letter", kLetter},
         FileCase{"the first of pdf and pcl", {"/pcl", "/o:out.pdf", "/pdf"}, "out.pdf", "letter"},
-        FileCase{"media leaves PCL as it is", {"/o:out.pcl", "/media:a4"}, "out.pcl", "letter"}));
+        // PCL too is laid out for the paper: narrower rows on A4.
+        FileCase{"media lays PCL out",
+                 {"/o:out.pcl", "/media:a4"},
+                 "out.pcl",
+                 "letter",
+                 "",
+                 {reference::kA4WidthDots[0], reference::kA4WidthDots[1]}},
+        FileCase{"pcl on the system's a4",
+                 {"/o:out.pcl"},
+                 "out.pcl",
+                 "a4",
+                 "",
+                 {reference::kA4WidthDots[0], reference::kA4WidthDots[1]}}));
 
 TEST_F(PdfFiles, AnUnknownPaperIsReportedBeforeAnythingIsWritten) {
   for (const std::string media : {"a9", "iso_a4", "letterx", "0x0mm"}) {

@@ -38,8 +38,10 @@ ChildResult RunVornPrintProgram(const VornPrintCall& call, const std::string& in
   return RunChild(FixedTimeRun(call), input);
 }
 
-std::string ExpectedListing(const std::string& path, const ListingOptions& options) {
-  return ExpectedListingOf(ReadWholeFile(path), path, options);
+std::string ExpectedListing(const std::string& path, const ListingOptions& options,
+                            std::array<int, 2> paperWidthDots) {
+  return reference::ExpectedJob(ReadWholeFile(path), options, path,
+                                reference::MomentOf(FixedTime()), paperWidthDots);
 }
 
 std::string ExpectedListingOf(const std::string& text, const std::string& path,

@@ -2,11 +2,14 @@
 // time, and says what the printer must receive for a run.
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <vector>
 
 #include "console/parameters.h"
 #include "engine/listing/listing_options.h"
+#include "tests/reliability/reference_listing.h"
 #include "tests/support/child_process.h"
 
 namespace vorn::testing {
@@ -29,8 +32,11 @@ ChildRun FixedTimeRun(const VornPrintCall& call);
 ChildResult RunVornPrintProgram(const VornPrintCall& call, const std::string& input = "");
 
 // What a printer receives for the file at path with these options, printed
-// at the fixed time, as the reference model has it.
-std::string ExpectedListing(const std::string& path, const ListingOptions& options);
+// at the fixed time on Letter (or the paper of these logical page widths),
+// as the reference model has it.
+std::string ExpectedListing(const std::string& path, const ListingOptions& options,
+                            std::array<int, 2> paperWidthDots = {reference::kLetterWidthDots[0],
+                                                                 reference::kLetterWidthDots[1]});
 // The same for a file whose text is given, listed under the name path.
 std::string ExpectedListingOf(const std::string& text, const std::string& path,
                               const ListingOptions& options);

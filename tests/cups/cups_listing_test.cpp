@@ -76,8 +76,9 @@ class CupsListingTest : public ::testing::Test {
   void ExpectPrintedAsModelled(const std::string& path, ListingOptions options,
                                const std::string& queue) {
     options.PrinterIndex = IndexOf(queue);
-    const std::string expected =
-        reference::ExpectedJob(ReadWholeFile(path), options, path, reference::MomentOf(clock));
+    // The layout table's columns as they stand (List takes no paper).
+    const std::string expected = reference::ExpectedJob(ReadWholeFile(path), options, path,
+                                                        reference::MomentOf(clock), {0, 0});
     std::size_t before = server.ReceivedJobCount(queue);
     List(path, options, cups, posixFiles);
     ASSERT_TRUE(server.WaitForJobCount(queue, before + 1, kJobTimeout)) << queue;

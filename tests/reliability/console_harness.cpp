@@ -67,8 +67,11 @@ std::string ReadFile(const std::string& path) {
 
 std::string ExpectedConsoleListing(const std::string& content, const std::string& fullPath) {
   std::string bytes;
-  for (const auto& w :
-       reference::ExpectedWrites(content, reference::Settings{}, fullPath, FixedMoment()))
+  // On the tests' Letter, as the program lays it out.
+  reference::Settings settings;
+  settings.portraitWidthDots = reference::kLetterWidthDots[0];
+  settings.landscapeWidthDots = reference::kLetterWidthDots[1];
+  for (const auto& w : reference::ExpectedWrites(content, settings, fullPath, FixedMoment()))
     bytes += w;
   return bytes;
 }

@@ -78,10 +78,13 @@ Moment MomentOf(const testing::FixedClock& clock) {
 }
 
 std::string ExpectedJob(const std::string& input, const ListingOptions& options,
-                        const std::string& path, const Moment& moment) {
+                        const std::string& path, const Moment& moment,
+                        std::array<int, 2> paperWidthDots) {
+  Settings settings = SettingsFor(options);
+  settings.portraitWidthDots = paperWidthDots[0];
+  settings.landscapeWidthDots = paperWidthDots[1];
   std::string job;
-  for (const std::string& write : ExpectedWrites(input, SettingsFor(options), path, moment))
-    job += write;
+  for (const std::string& write : ExpectedWrites(input, settings, path, moment)) job += write;
   return job;
 }
 

@@ -2,6 +2,8 @@
 // settings and a moment in the reference model's terms.
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -20,10 +22,13 @@ Settings SettingsFor(const ListingOptions& options);
 Moment MomentOf(const testing::FixedClock& clock);
 
 // The whole job the model expects for input listed as the file at path with
-// these options at that moment: what a printer, or an output file, must
-// receive.
+// these options at that moment, laid out for the paper of these logical
+// page widths (portrait, landscape; the tests' Letter unless given): what a
+// printer, or an output file, must receive.
 std::string ExpectedJob(const std::string& input, const ListingOptions& options,
-                        const std::string& path, const Moment& moment);
+                        const std::string& path, const Moment& moment,
+                        std::array<int, 2> paperWidthDots = {kLetterWidthDots[0],
+                                                             kLetterWidthDots[1]});
 
 class EngineHarness {
  public:

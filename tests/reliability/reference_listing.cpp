@@ -254,6 +254,17 @@ class Listing {
   Listing(const Settings& s, const std::string& path, const std::string& date) : s_(s) {
     Page page = TableRow(s.compressed, s.landscape);
     columns_ = page.columns;
+    // On paper, a row holds only the columns that start inside the logical
+    // page (a printer drops the others); a first row prints one column more
+    // than columns_, so columns_ stays one under them, and never under 40.
+    int width = s.landscape ? s.landscapeWidthDots : s.portraitWidthDots;
+    if (width > 0) {
+      double perColumn = s.compressed ? 300 / 16.67 : 30;
+      int fitting = 0;
+      while (fitting * perColumn < width) fitting = fitting + 1;
+      int fit = fitting - 1 < 40 ? 40 : fitting - 1;
+      if (fit < columns_) columns_ = fit;
+    }
     barHeight_ = s.barHeight;
     if (!s.window && s.linesPerInch == 6 && barHeight_ != 1) barHeight_ = 3;
     linePitch_ = 720 / s.linesPerInch;

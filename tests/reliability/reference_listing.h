@@ -33,7 +33,15 @@ struct Settings {
   // UTF-8 when the whole input is UTF-8, else the bytes.
   enum class Encoding { Bytes, Utf8, Latin1, Automatic };
   Encoding encoding = Encoding::Bytes;
+  // The paper the listing is laid out for, as the width of its logical
+  // page in 300-per-inch dots, in portrait and in landscape; 0: the layout
+  // table's columns as they stand, as the formatter takes a layout.
+  int portraitWidthDots = 0, landscapeWidthDots = 0;
 };
+
+// The logical page widths of Letter and A4 (HP's table).
+inline constexpr int kLetterWidthDots[2] = {2400, 3180};
+inline constexpr int kA4WidthDots[2] = {2338, 3389};
 
 // The moment the header shows; weekday 0 is Sunday, month 1 is January.
 struct Moment {

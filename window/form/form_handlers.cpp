@@ -392,10 +392,13 @@ void TfrmMain::ShowUnprintable(const ListingReport& lost) {
 // the label at the right of the upper status bar.
 PrintRun TfrmMain::FormPrintRun() const {
   const std::optional<VornError>& printerError = PrinterDefinition->PrinterError();
+  std::optional<Paper> paper;
+  if (FPlatform.printerPaper != nullptr && FPrinterIndex >= 0)
+    paper = FPlatform.printerPaper->Of(FPlatform.printers.Name(FPrinterIndex));
   return PrintRun(
       ListingPlatform{FPlatform.printers, FPlatform.printerSpooler, FPlatform.clock,
                       FPlatform.files, FPlatform.pdfConverter},
-      PrintRunSettings{FormOptions(), FLayout, FormSendAs(), printerError},
+      PrintRunSettings{FormOptions(), FLayout, FormSendAs(), printerError, paper},
       [label = statMainInfoMessage2](const QString& caption) { label->SetCaption(caption); });
 }
 

@@ -15,7 +15,7 @@
 #include "engine/job/spooler.h"
 #include "engine/listing/clock.h"
 #include "engine/text/file_reader.h"
-#include "window/preview/printer_paper.h"
+#include "engine/job/printer_paper.h"
 #include "window/printer/job_counter.h"
 #include "window/printer/printer_object.h"
 

@@ -49,6 +49,8 @@ ListingReport PrintRun::PrintOne(const QByteArray& path, int file, int files) {
     // The engine fills in both; each listing starts from the panel's.
     ListingOptions options = FSettings.options;
     PageLayout layout = FSettings.layout;
+    FitLayoutToPaper(ListingPaper(FSettings.paper, std::nullopt), options.Compressed,
+                     options.Landscape, layout);
     ListingPlatform platform = FPlatform;
     if (FProgress)
       platform.pageBegun = [this, file, files](std::int64_t page) { FProgress(file, files, page); };

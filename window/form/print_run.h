@@ -33,6 +33,9 @@ struct PrintRunSettings {
   SendAs sendAs = SendAs::kAutomatic;
   // The chooser's reason for having no printer, if it has one.
   std::optional<VornError> printerError;
+  // The chosen printer's paper, for which each listing is laid out; none:
+  // the system's.
+  std::optional<Paper> paper = std::nullopt;
 };
 
 class PrintRun {

@@ -91,6 +91,7 @@ void ListingIndex::Run(const Clock& clock, FileOpener& files) {
     ListingOptions options = settings_.options;
     options.PrinterIndex = 0;
     PageLayout layout = settings_.layout;
+    FitLayoutToPaper(settings_.paper, options.Compressed, options.Landscape, layout);
     PreviewPrinterList printers;
     Spooler spooler(*this);
     CountingFileOpener counting(files, fileBytesRead_);

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "window/cups/cups_printer_paper.h"
+#include "cups/cups_printer_paper.h"
 
 namespace vorn {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/window/support/modal_answerer.h"
 #include "window/form/GUIVornListUnit.h"
 #include "window/form/file_drop.h"
-#include "window/preview/printer_paper.h"
+#include "engine/job/printer_paper.h"
 
 namespace vorn::testing {
 

@@ -3,7 +3,7 @@
 // its own to tell (the server makes one up), the system's paper size.
 #pragma once
 
-#include "window/preview/printer_paper.h"
+#include "engine/job/printer_paper.h"
 
 namespace vorn {
 

@@ -1,4 +1,5 @@
-// The paper a printer prints listings on, as the preview lays them out.
+// The paper a printer prints listings on: the listing is laid out for it
+// (its columns, and the pages of a PDF and of the preview).
 // The program asks the print server; tests plug in their own.
 #pragma once
 

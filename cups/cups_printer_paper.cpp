@@ -1,4 +1,4 @@
-#include "window/cups/cups_printer_paper.h"
+#include "cups/cups_printer_paper.h"
 
 #include "cups/cups_destination.h"
 #include "cups/cups_queue_driver.h"
