@@ -91,8 +91,6 @@ class FixedClock final : public Clock {
 
 std::string JobCommands(const ListingJob& job) {
   std::string commands;
-  if (job.sides != Sides::kOneSided)
-    commands += job.sides == Sides::kTwoSidedLongEdge ? "\x1b&l1S" : "\x1b&l2S";
   if (job.paperCode) commands += "\x1b&l" + std::to_string(*job.paperCode) + "A";
   return commands;
 }
@@ -103,6 +101,11 @@ ListingReport WriteListingJob(const ListingJob& job, const Clock& clock, ByteSin
   OnePrinter printers;
   FixedClock fixedClock(clock);
   const ListingPlatform platform{printers, spooler, fixedClock, files};
+  ListingDestination destination;
+  // One-sided is the printer's own setting: the listing's bytes stay those
+  // of the console program's.
+  if (job.sides != Sides::kOneSided) destination.format.settings.sides = job.sides;
+  destination.format.settings.pages = job.pages;
   ListingReport report;
   for (std::int32_t copy = 0; copy < std::max(job.copies, 1); ++copy) {
     ListingOptions options = job.options;
@@ -111,7 +114,7 @@ ListingReport WriteListingJob(const ListingJob& job, const Clock& clock, ByteSin
     FillLayoutFromTable(options.Compressed, options.Landscape, layout);
     FitLayoutToPaper(ListingPaper(job.paper, std::nullopt), options.Compressed, options.Landscape,
                      layout);
-    report = VornListProcess(job.title, options, layout, platform);
+    report = VornListProcess(job.title, options, layout, platform, destination);
   }
   return report;
 }

@@ -7,12 +7,19 @@
 #include <cstring>
 
 #include "engine/base/vorn_error.h"
+#include "server/stop_signal.h"
 
 namespace vorn::server {
 
 bool JobMustStop(pappl_job_t* job) {
-  return papplJobIsCanceled(job) ||
+  return papplJobIsCanceled(job) || StopSignalled() ||
          papplSystemIsShutdown(papplPrinterGetSystem(papplJobGetPrinter(job)));
+}
+
+void NoteJobStopped(pappl_job_t* job) {
+  if (!papplJobIsCanceled(job))
+    papplJobSetMessage(job, "The server stopped before the job was printed.");
+  papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Stopped before the job was complete; nothing printed.");
 }
 
 bool JobOutput::Failed(const char* format, const char* detail) {

@@ -46,4 +46,8 @@ class JobStopped final : public std::exception {
 // True when the job should stop: cancelled, or the server shutting down.
 bool JobMustStop(pappl_job_t* job);
 
+// Logs that the job stopped before it was made, and, when the server is
+// stopping rather than the job cancelled, says so in the job's message.
+void NoteJobStopped(pappl_job_t* job);
+
 }  // namespace vorn::server

@@ -7,6 +7,7 @@
 
 #include "driver/listing_settings.h"
 #include "server/job_callbacks.h"
+#include "server/printer_status.h"
 
 namespace vorn::server {
 namespace {
@@ -54,6 +55,26 @@ void AddVendorAttributes(pappl_pr_driver_data_t* data, ipp_t* attributes) {
   }
 }
 
+// What IPP Everywhere asks of every printer and PAPPL 1.3 does not say
+// itself: no preferred attributes to offer, the overrides a client may
+// name, and the one rendering intent of a printer that has no colour.
+void AddEverywhereAttributes(ipp_t* attributes) {
+  ippAddBoolean(attributes, IPP_TAG_PRINTER, "preferred-attributes-supported", 0);
+  static const char* const kOverrides[] = {"document-number", "pages"};
+  ippAddStrings(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "overrides-supported",
+                static_cast<int>(std::size(kOverrides)), nullptr, kOverrides);
+  ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-default",
+               nullptr, "auto");
+  ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-supported",
+               nullptr, "auto");
+}
+
+// PAPPL refuses page-ranges in a job unless the driver says it takes them:
+// a listing's pages are picked by the engine, raster pages by PAPPL.
+void AddPageRanges(ipp_t* attributes) {
+  ippAddBoolean(attributes, IPP_TAG_PRINTER, "page-ranges-supported", 1);
+}
+
 void SetMedia(pappl_media_col_t& media, const PclPaper& paper, const char* source) {
   media = {};
   media.bottom_margin = media.top_margin = kMargin;
@@ -95,6 +116,11 @@ bool SetUpDriver(pappl_system_t*, const char* driverName, const char*, const cha
   data->rwriteline_cb = WriteRasterLine;
   data->rendpage_cb = EndRasterPage;
   data->rendjob_cb = EndRasterJob;
+  data->identify_cb = IdentifyPrinter;
+  data->status_cb = UpdatePrinterStatus;
+  data->has_supplies = true;
+  data->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+  data->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
 
   data->format = kPclFormat;
   std::strncpy(data->make_and_model, "VornPrint PCL Listing Printer",
@@ -134,6 +160,8 @@ bool SetUpDriver(pappl_system_t*, const char* driverName, const char*, const cha
 
   *attributes = ippNew();
   AddVendorAttributes(data, *attributes);
+  AddEverywhereAttributes(*attributes);
+  AddPageRanges(*attributes);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/listing_printer_driver.h"
+#include "server/stop_signal.h"
 
 namespace vorn::server {
 namespace {
@@ -64,6 +65,7 @@ pappl_system_t* CreatePrintSystem(int numOptions, cups_option_t* options, void* 
   papplSystemSetPrinterDrivers(system, DriverCount(), Drivers(), DriverForDevice, nullptr,
                                SetUpDriver, data);
   AddTextFormats(system);
+  WatchStopSignals(system);
   return system;
 }
 

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "driver/listing_settings.h"
 #include "driver/pcl_raster.h"
 #include "server/job_callbacks.h"
 #include "server/job_output.h"
+#include "server/job_runs.h"
 
 namespace vorn::server {
 namespace {
@@ -30,11 +32,31 @@ struct RasterJob {
   std::vector<std::uint8_t> bits;
 };
 
-RasterJob* StateOf(pappl_job_t* job) { return static_cast<RasterJob*>(papplJobGetData(job)); }
+// Each run of a job has a thread of its own, and PAPPL may run one job
+// twice at once (job_runs.h): the state is the thread's, not the job's.
+// A run that PAPPL leaves without its end (a document it could not read)
+// ends with its thread.
+struct RasterRun {
+  pappl_job_t* job = nullptr;  // the first run's, until its end
+  std::unique_ptr<RasterJob> state;
+  RasterRun() = default;
+  RasterRun(const RasterRun&) = delete;
+  RasterRun& operator=(const RasterRun&) = delete;
+  ~RasterRun() {
+    if (job != nullptr) EndJobRun(job, false);
+  }
+};
+thread_local RasterRun current;
+thread_local bool secondRun = false;
 
-void Discard(pappl_job_t* job) {
-  delete StateOf(job);
-  papplJobSetData(job, nullptr);
+RasterJob* StateOf(pappl_job_t*) { return current.state.get(); }
+
+// Ends the run: its state goes, and its outcome is told to a second run.
+void Discard(pappl_job_t* job, bool printed = false) {
+  if (current.job == nullptr) return;
+  current.state.reset();
+  current.job = nullptr;
+  EndJobRun(job, printed);
 }
 
 // Runs step; an exception ends the job's raster with false.
@@ -43,7 +65,7 @@ bool Guarded(pappl_job_t* job, Step step) {
   try {
     return step();
   } catch (const JobStopped&) {
-    papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Stopped before the pages were complete.");
+    NoteJobStopped(job);
   } catch (const std::exception& e) {
     papplJobSetMessage(job, "%s", e.what());
     papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", e.what());
@@ -59,17 +81,22 @@ std::uint32_t Dots(int hundredthsMm, unsigned dpi) {
 }  // namespace
 
 bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*) {
+  secondRun = !BeginJobRun(job);
+  if (secondRun) return true;
+  current.job = job;
   return Guarded(job, [&] {
     auto state = std::make_unique<RasterJob>(job);
-    state->writer.StartJob(options->sides == PAPPL_SIDES_TWO_SIDED_LONG_EDGE    ? Sides::kTwoSidedLongEdge
-                           : options->sides == PAPPL_SIDES_TWO_SIDED_SHORT_EDGE ? Sides::kTwoSidedShortEdge
-                                                                                : Sides::kOneSided);
-    papplJobSetData(job, state.release());
+    state->writer.StartJob(
+        options->sides == PAPPL_SIDES_TWO_SIDED_LONG_EDGE    ? Sides::kTwoSidedLongEdge
+        : options->sides == PAPPL_SIDES_TWO_SIDED_SHORT_EDGE ? Sides::kTwoSidedShortEdge
+                                                             : Sides::kOneSided);
+    current.state = std::move(state);
     return true;
   });
 }
 
 bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*, unsigned) {
+  if (secondRun) return true;
   RasterJob* state = StateOf(job);
   if (state == nullptr) return false;
   return Guarded(job, [&] {
@@ -94,6 +121,7 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
 
 bool WriteRasterLine(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*, unsigned y,
                      const unsigned char* line) {
+  if (secondRun) return true;
   RasterJob* state = StateOf(job);
   if (state == nullptr) return false;
   return Guarded(job, [&] {
@@ -121,6 +149,7 @@ bool WriteRasterLine(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
 }
 
 bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned) {
+  if (secondRun) return true;
   RasterJob* state = StateOf(job);
   if (state == nullptr) return false;
   return Guarded(job, [&] {
@@ -130,17 +159,29 @@ bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsig
 }
 
 bool EndRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
+  if (secondRun) {
+    secondRun = false;
+    return FirstRunOutcome(job);
+  }
   RasterJob* state = StateOf(job);
   if (state == nullptr) return false;
   const bool delivered = Guarded(job, [&] {
     state->writer.EndJob();
     return state->output.Deliver(device);
   });
-  Discard(job);
+  Discard(job, delivered);
   return delivered;
 }
 
-bool PrintPclJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
+namespace {
+
+bool PassPcl(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
+  // PCL's pages are not known without interpreting it: a range is refused
+  // rather than every page printed.
+  if (papplJobGetAttribute(job, "page-ranges") != nullptr) {
+    papplJobSetMessage(job, "A page range cannot be applied to a PCL document.");
+    return false;
+  }
   return Guarded(job, [&] {
     JobOutput output(job);
     for (int copy = 0; copy < std::max(options->copies, 1); ++copy) {
@@ -155,6 +196,15 @@ bool PrintPclJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* 
     }
     return output.Deliver(device);
   });
+}
+
+}  // namespace
+
+bool PrintPclJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
+  if (!BeginJobRun(job)) return FirstRunOutcome(job);
+  const bool printed = PassPcl(job, options, device);
+  EndJobRun(job, printed);
+  return printed;
 }
 
 }  // namespace vorn::server

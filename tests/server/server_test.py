@@ -22,7 +22,17 @@ URI = f"ipp://localhost:{PORT}/ipp/print"
 TIMEOUT = 120
 
 
+LOG = None  # the server's log, shown when a case fails
+
+
 def fail(message):
+    if LOG and os.path.exists(LOG):
+        with open(LOG, errors="replace") as f:
+            lines = f.readlines()
+        # What PAPPL did with the jobs, and the last of the rest.
+        print("".join(line for line in lines if "Starting job" in line or "[Job " in line
+                      and ("Starting" in line or "aborted" in line or "Stopped" in line)))
+        print("".join(lines[-40:]))
     print("FAIL: " + message)
     sys.exit(1)
 
@@ -245,28 +255,133 @@ def bits_of(row, width):
 
 # --- The cases ---------------------------------------------------------------
 
+# --- JPEG, written plainly ---------------------------------------------------
+
+def _huffman_codes(bits, values):
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(bits[length - 1]):
+            codes[values[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+# The usual luminance DC table; an AC table of one code, the end of block:
+# every block is flat, its DC coefficient alone.
+DC_BITS = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]
+DC_VALUES = list(range(12))
+AC_BITS = [1] + [0] * 15
+AC_VALUES = [0]
+
+
+def write_jpeg(path, width, height, components, colour):
+    """A baseline JPEG of flat 8x8 blocks: colour(bx, by) gives each block's
+    component values (one for grey, Y Cb Cr for colour)."""
+    dc = _huffman_codes(DC_BITS, DC_VALUES)
+    eob = _huffman_codes(AC_BITS, AC_VALUES)[0]
+    out = bytearray(b"\xff\xd8")
+    out += b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\0\x01\x01\0\0\x01\0\x01\0\0"
+    out += b"\xff\xdb" + struct.pack(">H", 67) + b"\0" + b"\x01" * 64
+    sof = struct.pack(">BHHB", 8, height, width, components)
+    for c in range(components):
+        sof += bytes([c + 1, 0x11, 0])
+    out += b"\xff\xc0" + struct.pack(">H", 2 + len(sof)) + sof
+    for table_class, bits, values in ((0, DC_BITS, DC_VALUES), (1, AC_BITS, AC_VALUES)):
+        body = bytes([table_class << 4]) + bytes(bits) + bytes(values)
+        out += b"\xff\xc4" + struct.pack(">H", 2 + len(body)) + body
+    sos = bytes([components]) + b"".join(bytes([c + 1, 0]) for c in range(components)) + b"\0\x3f\0"
+    out += b"\xff\xda" + struct.pack(">H", 2 + len(sos)) + sos
+    acc, nbits, data = 0, 0, bytearray()
+
+    def put(value, length):
+        nonlocal acc, nbits
+        acc = (acc << length) | value
+        nbits += length
+        while nbits >= 8:
+            nbits -= 8
+            byte = (acc >> nbits) & 0xFF
+            data.append(byte)
+            if byte == 0xFF:
+                data.append(0)
+    previous = [0] * components
+    for by in range((height + 7) // 8):
+        for bx in range((width + 7) // 8):
+            for c, level in enumerate(colour(bx, by)):
+                coefficient = 8 * (level - 128)  # a flat block's DC at quantiser 1
+                diff = coefficient - previous[c]
+                previous[c] = coefficient
+                size = abs(diff).bit_length()
+                put(*dc[size])
+                if size:
+                    put(diff if diff > 0 else diff + (1 << size) - 1, size)
+                put(*eob)
+    if nbits:
+        put((1 << (8 - nbits)) - 1, 8 - nbits)
+    out += data + b"\xff\xd9"
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def make_samples(root):
-    """The 300 dpi sample documents ipp-everywhere.test prints, made here in
-    the formats the printer takes (black_1, sgray_8)."""
-    sizes = {"4x6": (1200, 1800, "na_index-4x6_4x6in"), "letter": (2550, 3300, "na_letter_8.5x11in"),
-             "a4": (2480, 3508, "iso_a4_210x297mm")}
-    names = {"color.jpg-4x6": ("4x6", 1), "gray.jpg-4x6": ("4x6", 1), "document-a4": ("a4", 2),
-             "document-letter": ("letter", 2), "onepage-a4": ("a4", 1), "onepage-letter": ("letter", 1)}
-    for kind, bits, space in (("black-1", 1, 3), ("sgray-8", 8, 18)):
-        folder = os.path.join(root, "pwg-raster-samples-300dpi", kind)
-        os.makedirs(folder, exist_ok=True)
-        for name, (size, count) in names.items():
-            width, height, media = sizes[size]
-            line_bytes = (width * bits + 7) // 8
-            if bits == 1:
-                bar = bytes([0xFF] * (line_bytes // 2) + [0] * (line_bytes - line_bytes // 2))
-                white = bytes(line_bytes)
-            else:
-                bar = bytes([0] * (width // 2) + [255] * (width - width // 2))
-                white = bytes([255] * width)
-            rows = [bar if 300 <= y < 600 else white for y in range(height)]
-            header = pwg_header(width, height, 300, bits, space, media)
-            write_pwg(os.path.join(folder, f"{name}-{kind}-300dpi.pwg"), [(header, rows)] * count)
+    """The documents the suites name, in the suites' own folder: the suites
+    are copied there, since ipptool reads a test's files from the folder of
+    the test that names them and stops at the first it cannot read. The PWG
+    raster samples of ipp-everywhere.test are made at the resolutions and
+    in the types the printer takes (300 and 600 dpi, black_1 and sgray_8);
+    the others, and the PDF and PostScript documents of ipp-1.1.test, are
+    formats the printer does not take, whose tests the suites skip: they
+    are there to be found, never sent."""
+    datadir = subprocess.run(["cups-config", "--datadir"], capture_output=True, text=True,
+                             check=True).stdout.strip()
+    for suite in ("ipp-1.1.test", "ipp-2.0.test", "ipp-everywhere.test"):
+        with open(os.path.join(datadir, "ipptool", suite), "rb") as src, \
+                open(os.path.join(root, suite), "wb") as dst:
+            dst.write(src.read())
+    bars = lambda bx, by: [(bx * 37 + by * 11) % 256]
+    write_jpeg(os.path.join(root, "gray.jpg"), 600, 400, 1, bars)
+    write_jpeg(os.path.join(root, "color.jpg"), 600, 400, 3,
+               lambda bx, by: [(bx * 5) % 256, 128 + (by % 32) * 3, 128 - (bx % 32) * 3])
+    for name in ("document-a4.pdf", "document-letter.pdf", "document-a4.ps", "document-letter.ps"):
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(b"")
+    with open(os.path.join(root, "ipp-everywhere.test")) as f:
+        names = sorted(set(re.findall(r"^\s*FILE\s+(\S+)", f.read(), re.M)))
+    sizes = {"4x6": (4, 6, "na_index-4x6_4x6in"), "letter": (8.5, 11, "na_letter_8.5x11in"),
+             "a4": (210 / 25.4, 297 / 25.4, "iso_a4_210x297mm")}
+    kinds = {"black-1": (1, 3), "sgray-8": (8, 18)}
+    pattern = re.compile(r"pwg-raster-samples-(\d+)dpi/([a-z0-9-]+)/"
+                         r"((?:color|gray)\.jpg-4x6|document-a4|document-letter|onepage-a4|onepage-letter)-")
+    made = 0
+    for name in names:
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        m = pattern.match(name)
+        if m is None:
+            fail(f"a sample not known here: {name}")
+        dpi, kind, document = int(m.group(1)), m.group(2), m.group(3)
+        if dpi not in (300, 600) or kind not in kinds:
+            with open(path, "wb") as f:
+                f.write(b"")
+            continue
+        bits, space = kinds[kind]
+        inches_w, inches_h, media = sizes["4x6" if "4x6" in document else document.split("-")[1]]
+        width, height = round(inches_w * dpi), round(inches_h * dpi)
+        count = 2 if document.startswith("document") else 1
+        line_bytes = (width * bits + 7) // 8
+        if bits == 1:
+            bar = bytes([0xFF] * (line_bytes // 2) + [0] * (line_bytes - line_bytes // 2))
+            white = bytes(line_bytes)
+        else:
+            bar = bytes([0] * (width // 2) + [255] * (width - width // 2))
+            white = bytes([255] * width)
+        rows = [bar if dpi <= y < 2 * dpi else white for y in range(height)]
+        header = pwg_header(width, height, dpi, bits, space, media)
+        write_pwg(path, [(header, rows)] * count)
+        made += 1
+    if made != 24:
+        fail(f"{made} PWG raster samples made, not the 24 of 300 and 600 dpi")
 
 
 def outputs(server):
@@ -285,16 +400,27 @@ def only_output(server):
     return next(iter(files.values()))
 
 
-# What the printer does not have yet, each listed with its reason; any
-# other failure fails the case. "Required Operations and Attributes" wants
-# identify-actions (a PCL printer has no display or sound to identify it
-# by), printer-supply (no status callback reads the printer's supplies),
-# and attributes PAPPL 1.3 does not make (preferred-attributes-supported,
-# overrides-supported, print-rendering-intent-*).
-KNOWN_FAILURES = {
-    "ipp-everywhere.test": (
-        "PWG 5100.14 section 5.1/5.2 - Required Operations and Attributes     [FAIL]",),
+# Tests of the suites that fail for a reason outside the printer
+# application, each with its reason; any other failure fails the case, and
+# so does a test in MUST_PASS that did not run.
+NOT_APPLICABLE = {
+    # PAPPL 1.3 answers a Print-Job whose job is held with job-state
+    # pending-held but no job-state-reasons (job-hold-until-specified): the
+    # response is PAPPL's own, made before any driver code runs.
+    "Print-Job with job-hold-until": "PAPPL 1.3 leaves job-state-reasons out of a held job's response",
 }
+
+# Tests that must have run and passed: the printing of the PWG samples at
+# the printer's resolutions and types, plain and compressed, and the JPEG
+# and text documents of the IPP/1.1 suite.
+MUST_PASS = [
+    f"Print {doc} @ {dpi}dpi, {kind}{how}"
+    for doc in ("color.jpg-4x6", "document-a4", "document-letter", "onepage-letter")
+    for dpi in (300, 600) for kind in ("black-1", "sgray-8") for how in ("", ", deflate", ", gzip")
+] + ["Print-Job with Grayscale JPEG on A4", "Print-Job with Color JPEG on US Letter",
+     "PWG 5100.14 section 5.1/5.2 - Required Operations and Attributes",
+     "PWG 5100.12 section 6.2 - Required Printer Description Attributes",
+     "RFC 8011 section 4.3.1: Send-Document Operation", "Print-Job with copies"]
 
 
 def case_conformance(server, args, root):
@@ -307,20 +433,33 @@ def case_conformance(server, args, root):
     document = os.path.join(root, "document.txt")
     with open(document, "w") as f:
         f.write("A document for the conformance suites.\n" * 100)
+    # ipp-everywhere.test includes ipp-2.0.test, which includes ipp-1.1.test.
+    out = subprocess.run(["ipptool", "-I", "-t", "-T", "120", "-f", document, URI,
+                          os.path.join(root, "ipp-everywhere.test")], cwd=root,
+                         capture_output=True, text=True, timeout=1800)
+    print(out.stdout)
+    print(out.stderr)
+    if "cannot be read" in out.stdout + out.stderr:
+        fail("ipptool could not read a document a suite names")
     results = {}
-    for suite in ("ipp-2.0.test", "ipp-everywhere.test"):
-        out = subprocess.run(["ipptool", "-I", "-t", "-T", "60", "-f", document, URI, suite], cwd=root, capture_output=True,
-                             text=True, timeout=900)
-        print(out.stdout)
-        failed = [line.strip() for line in out.stdout.splitlines()
-                  if line.rstrip().endswith("[FAIL]")]
-        failed = [line for line in failed if line not in KNOWN_FAILURES.get(suite, ())]
-        results[suite] = failed
-        if failed:
-            fail(f"{suite}: {len(failed)} failed: " + "; ".join(failed))
-        passed = sum(1 for line in out.stdout.splitlines() if line.rstrip().endswith("[PASS]"))
-        if passed == 0:
-            fail(f"{suite}: no test passed")
+    for line in out.stdout.splitlines():
+        m = re.match(r"\s{4}(\S.*?)\s+\[(PASS|FAIL|SKIP)\]$", line)
+        if m:
+            results.setdefault(m.group(1), []).append(m.group(2))
+    failed = [name for name, states in results.items()
+              if "FAIL" in states and name not in NOT_APPLICABLE]
+    if failed:
+        fail(f"{len(failed)} failed: " + "; ".join(failed))
+    for name in MUST_PASS:
+        # ipptool cuts a name at 68 characters.
+        states = next((v for k, v in results.items() if name.startswith(k) and len(k) >= min(len(name), 60)), None)
+        if states is None or "PASS" not in states:
+            fail(f"{name!r} did not run and pass: {states}")
+    passed = sum(states.count("PASS") for states in results.values())
+    skipped = sum(states.count("SKIP") for states in results.values())
+    print(f"{passed} passed, {skipped} skipped (formats, sizes and resolutions the printer does not take)")
+    if out.returncode != 0:
+        fail(f"ipptool returned {out.returncode}")
 
 
 def case_listing(server, args, root):
@@ -341,6 +480,44 @@ def case_listing(server, args, root):
              f"{next((i for i, (a, b) in enumerate(zip(got, copy * 2)) if a != b), min(len(got), 2 * len(copy)))}")
     if b"spool" in got:
         fail("a spool path in the listing")
+
+    # A page range: the engine's pages 2 to 3 of a text of several pages,
+    # as the console program picks them.
+    os.remove(os.path.join(server.out, os.listdir(server.out)[0]))
+    text = b"".join(b"line %d of a text of several pages\n" % n for n in range(400))
+    path = os.path.join(root, "pages.txt")
+    SWITCHES[path] = ["/pages:2-3"]
+    expected = listing_of(args.vornprint, text, path)
+    SWITCHES[path] = []
+    whole = listing_of(args.vornprint, text, path)
+    if len(expected) >= len(whole) * 3 // 4:
+        fail("the console's pages 2 to 3 are not a part of its listing")
+    job = submit("print-pages.test", filename=path, format="text/plain", jobname=path, pages="2-3")
+    if wait_for_job(job) != "completed":
+        fail("the page range job did not complete")
+    got = only_output(server)
+    if got != expected[:2] + b"\x1b&l2A" + expected[2:]:
+        fail(f"the device got {len(got)} bytes, not the console's pages 2 to 3 ({len(expected)} bytes)")
+
+    # A range past the listing's last page prints nothing: the job aborts.
+    os.remove(os.path.join(server.out, os.listdir(server.out)[0]))
+    job = submit("print-pages.test", filename=path, format="text/plain", jobname=path,
+                 pages="50-60")
+    if wait_for_job(job) != "aborted":
+        fail("a range past the last page did not abort the job")
+    if any(outputs(server).values()):
+        fail("a job with no page in its range sent bytes to the device")
+
+    # PCL passes as it is: its pages cannot be picked, so a range is refused.
+    pcl = os.path.join(root, "page.pcl")
+    with open(pcl, "wb") as f:
+        f.write(b"\x1bEone\fthree\f\x1bE")
+    job = submit("print-pages.test", filename=pcl, format="application/vnd.hp-pcl",
+                 jobname="pcl", pages="2-3")
+    if wait_for_job(job) != "aborted":
+        fail("a PCL job with a page range was not refused")
+    if any(outputs(server).values()):
+        fail("a PCL job with a page range sent bytes to the device")
 
 
 def case_raster(server, args, root):
@@ -403,9 +580,10 @@ def case_concurrent(server, args, root):
 
 
 def case_sigterm(server, args, root):
-    """SIGTERM while a listing is being made: PAPPL lets the job that is
-    printing finish before the server ends, so the device holds the whole
-    listing, never a part of it, and the job is completed in the history
+    """SIGTERM while a listing is being made: the job stops where it is, its
+    bytes never reach the device (PAPPL's file device has only made the
+    job's empty file when the job began), the server ends at once rather
+    than when the listing is done, and the job is aborted in the history
     after the restart."""
     path = os.path.join(root, "big.txt")
     with open(path, "wb") as f:
@@ -413,8 +591,6 @@ def case_sigterm(server, args, root):
                          for n in range(100000))
         for _ in range(20):
             f.write(block)
-    SWITCHES[path] = []
-    expected = listing_of(args.vornprint, open(path, "rb").read(), path)
     job = submit("print-listing.test", filename=path, format="text/plain", jobname=path,
                  docname=path, copies=1, orientation=3, pitch="compressed")
     deadline = time.time() + TIMEOUT
@@ -422,14 +598,20 @@ def case_sigterm(server, args, root):
         if time.time() > deadline:
             fail("the job never began")
         time.sleep(0.01)
+    began = time.time()
     server.stop(signal.SIGTERM)
-    got = only_output(server)
-    if got != expected[:2] + b"\x1b&l2A" + expected[2:]:
-        fail(f"{len(got)} bytes of the job at the device, not its whole listing")
+    stopped = time.time() - began
+    files = outputs(server)
+    if any(files.values()):
+        fail(f"{sum(map(len, files.values()))} bytes of the stopped job at the device")
+    with open(os.path.join(root, "log"), errors="replace") as f:
+        if "Stopped before the job was complete" not in f.read():
+            fail("the job was not stopped: it ended otherwise")
+    print(f"the server ended {stopped:.1f} s after SIGTERM")
     server.start()
     state = wait_for_job(job)
-    if state != "completed":
-        fail(f"the job is {state} after the restart")
+    if state != "aborted":
+        fail(f"the job is {state} after the restart, not aborted")
 
 
 def main():
@@ -445,6 +627,8 @@ def main():
         # which ipp-2.0.test rejects; the suites run without TLS.
         options = ["-o", "server-options=no-tls"] if args.case == "conformance" else []
         server = Server(args.server, root, options)
+        global LOG
+        LOG = os.path.join(root, "log")
         server.start()
         try:
             server.add_printer()
