@@ -112,13 +112,14 @@ TEST(EncodingSwitch, AnUnknownNameIsAnErrorShownWithControlCharactersAsQuestionM
   for (const Case& c : cases) {
     const ChildResult result =
         RunVornPrintProgram(VornPrintCall{{c.parameter, "/f:" + path, "/o:" + (dir / "out.pcl")}});
-    EXPECT_EQ(MaskAddress(result.out),
-              kBanner +
-                  "Exception Exception in module VornPrint at ########.\r\n"
-                  "Unknown text encoding \"" +
-                  c.shownName +
-                  "\": use utf-8, latin1, cp1252, auto or a name that iconv --list shows.\r\n"
-                  "\r\n")
+    EXPECT_EQ(
+        MaskAddress(result.out),
+        kBanner +
+            "Exception Exception in module VornPrint at ########.\r\n"
+            "Unknown text encoding \"" +
+            c.shownName +
+            "\": use utf-8, latin1, cp1252, auto, bytes or a name that iconv --list shows.\r\n"
+            "\r\n")
         << c.parameter;
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(::access((dir / "out.pcl").c_str(), F_OK), 0) << c.parameter;

@@ -372,7 +372,7 @@ TEST(TextEncodingTest, Names) {
   for (const Case& c : cases) EXPECT_EQ(ParseEncodingName(c.name), c.choice) << c.name;
 
   EXPECT_EQ(testing::ErrorOf([] { ParseEncodingName("klingon"); }, kException),
-            "Unknown text encoding \"klingon\": use utf-8, latin1, cp1252, auto or a name "
+            "Unknown text encoding \"klingon\": use utf-8, latin1, cp1252, auto, bytes or a name "
             "that iconv --list shows");
   for (const char* unknown : {"", "utf-8//TRANSLIT", "latin1//IGNORE", "ISO-8859-2//TRANSLIT"})
     EXPECT_FALSE(FindEncodingName(unknown).has_value()) << unknown;
@@ -438,18 +438,21 @@ TEST(TextEncodingTest, UnprintableCharactersLine) {
 // locales the machine has.
 class GermanClock final : public Clock {
  public:
-  explicit GermanClock(std::string month) : month_(std::move(month)) {}
+  explicit GermanClock(std::string month, TextEncoding encoding = kUtf8)
+      : month_(std::move(month)), encoding_(std::move(encoding)) {}
   std::tm Now() const override { return testing::FixedClock(2003, 3, 5, 14, 7).when; }
-  DateNames NamesOf(const std::tm&) const override { return {"Mittwoch", month_, kUtf8}; }
+  DateNames NamesOf(const std::tm&) const override { return {"Mittwoch", month_, encoding_}; }
 
  private:
   std::string month_;
+  TextEncoding encoding_;
 };
 
 // With an encoding the header's path and date are mapped to the set, one
 // byte per character: the listing is the one of a twin whose path and month
-// are the set's codes, read as bytes. A path of 35 characters and more
-// bytes is shortened by characters; the date is centred by them.
+// are the set's codes, read as bytes (its month's name in the set itself,
+// as iconv knows it: the date is mapped whatever way the text is read). A path of 35 characters and
+// more bytes is shortened by characters; the date is centred by them.
 TEST(EncodedListingTest, HeaderWithANonAsciiPathAndAGermanDate) {
   struct Case {
     SymbolSet set;
@@ -491,8 +494,10 @@ TEST(EncodedListingTest, HeaderWithANonAsciiPathAndAGermanDate) {
       };
       const std::vector<std::string> listing =
           list(c.path, GermanClock("März"), EncodingChoice{false, kUtf8});
+      const TextEncoding twinNames{TextEncoding::Kind::System,
+                                   c.set == SymbolSet::Pc8 ? "IBM437" : "HP-ROMAN8"};
       const std::vector<std::string> twin =
-          list(c.twinPath, GermanClock(c.twinMonth), std::nullopt);
+          list(c.twinPath, GermanClock(c.twinMonth, twinNames), std::nullopt);
       EXPECT_EQ(listing, twin) << c.path;
       const auto header = std::find_if(listing.begin(), listing.end(), [](const std::string& w) {
         return w.starts_with("  File: ");

@@ -26,10 +26,11 @@
 //    label ends in the last column (portrait) or the one before (landscape);
 //  - no text line is longer than Columns + 1 columns (one more for each
 //    digit of a line number beyond six), a byte sent as transparent data
-//    counting one;
+//    counting one, a backspace one back, NUL, BEL and VT none;
 //  - no page holds more than LinesPerPage printed lines;
 //  - the file is closed and no job is left open.
 // A failed check aborts, so the fuzzer keeps the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -200,9 +201,21 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
       Fail("a page of " + std::to_string(printed) + " lines, at most " +
            std::to_string(geometry.linesPerPage));
   };
+  // The columns a line takes on paper: a backspace moves back one, NUL, BEL
+  // and VT do not move.
+  auto widthOf = [](const std::string& bytes) {
+    std::size_t position = 0, width = 0;
+    for (char c : bytes) {
+      if (c == '\b')
+        position = position == 0 ? 0 : position - 1;
+      else if (c != '\0' && c != '\a' && c != '\v')
+        width = std::max(width, ++position);
+    }
+    return width;
+  };
   auto endLine = [&] {
-    if (line.size() > longest)
-      Fail("a line of " + std::to_string(line.size()) + " bytes, at most " +
+    if (widthOf(line) > longest)
+      Fail("a line of " + std::to_string(widthOf(line)) + " columns, at most " +
            std::to_string(longest));
     line.clear();
   };

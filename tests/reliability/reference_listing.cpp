@@ -295,6 +295,7 @@ class Listing {
     Send(CRLF);
     Send(Prefix());
     column_ = 8;
+    firstRow_ = true;
     pageLine_ = 3;
     prefixPending_ = false;
 
@@ -306,6 +307,7 @@ class Listing {
         if (pageLine_ > linesPerPage_) NewPage();
         Send(Prefix());
         column_ = 8;
+        firstRow_ = true;
         prefixPending_ = false;
       }
       // The byte after a text ESC goes as transparent data too, so that no
@@ -328,6 +330,16 @@ class Listing {
       } else if (c.code == '\t') {
         int blanks = 8 - sourceColumn_ % 8;
         for (int k = 0; k < blanks; k++) TextByte({' ', k == 0 && afterEscape});
+      } else if (!afterEscape && (c.code == 0 || c.code == 7 || c.code == 11)) {
+        Send(std::string(1, c.code));  // the printer does not move
+      } else if (!afterEscape && c.code == 8) {
+        // Back one column, but never into the line number or the indent.
+        int rowStart = firstRow_ ? 8 : 13;
+        if (column_ > rowStart) {
+          Send("\b");
+          column_ = column_ - 1;
+          sourceColumn_ = sourceColumn_ - 1;
+        }
       } else {
         TextByte({c.code, afterEscape});
       }
@@ -440,6 +452,7 @@ class Listing {
       }
       Send(std::string(12, ' '));
       column_ = 13;
+      firstRow_ = false;
     }
   }
 
@@ -451,6 +464,7 @@ class Listing {
   long long page_ = 0, line_ = 0;
   int column_ = 0, pageLine_ = 0;
   long long sourceColumn_ = 0;
+  bool firstRow_ = true;  // the row is a source line's first, after its number
   bool prefixPending_ = false;
   std::vector<std::string> writes_;
 };
@@ -514,11 +528,18 @@ std::vector<std::string> ExpectedWrites(const std::string& input, const Settings
                                         const std::string& path, const Moment& moment) {
   std::string shownPath = path;
   std::string date = DateText(settings.window, moment);
-  if (Resolved(settings, input) != Settings::Encoding::Bytes) {
-    // Names of files are UTF-8; the model's date is plain ASCII.
+  // A name is in the locale's set. In an ASCII locale it is read as UTF-8
+  // for a text read in an encoding; auto decides before it has read the
+  // text: by the name alone. In a UTF-8 locale a name that is not UTF-8
+  // shows its bytes.
+  bool pathAsUtf8 = settings.encoding != Settings::Encoding::Bytes;
+  if (settings.encoding == Settings::Encoding::Automatic) pathAsUtf8 = DecodeUtf8(path).valid;
+  if (settings.names == Settings::Names::Utf8) pathAsUtf8 = DecodeUtf8(path).valid;
+  if (settings.names == Settings::Names::Latin1)
+    shownPath = CodesOf(MapCharacters(DecodeLatin1(path), SetOf(settings)));
+  else if (pathAsUtf8)
     shownPath = CodesOf(MapCharacters(DecodeUtf8(path).characters, SetOf(settings)));
-    date = CodesOf(MapCharacters(DecodeLatin1(date), SetOf(settings)));
-  }
+  // The model's date is plain ASCII, which keeps its bytes.
   Listing listing(settings, shownPath, date);
   return listing.Run(TextAsPrinted(input, settings).characters);
 }

@@ -33,6 +33,10 @@ struct Settings {
   // UTF-8 when the whole input is UTF-8, else the bytes.
   enum class Encoding { Bytes, Utf8, Latin1, Automatic };
   Encoding encoding = Encoding::Bytes;
+  // The character set of the locale, which file names are written in: an
+  // ASCII one (C, POSIX), UTF-8, or Latin-1.
+  enum class Names { Ascii, Utf8, Latin1 };
+  Names names = Names::Ascii;
 };
 
 // The moment the header shows; weekday 0 is Sunday, month 1 is January.

@@ -807,8 +807,9 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
   {
     FormRig rig;
     TfrmMain& form = rig.Open();
-    ASSERT_EQ(form.cbTextEncoding->count(), 4);
-    EXPECT_EQ(form.cbTextEncoding->currentText(), "As bytes");
+    ASSERT_EQ(form.cbTextEncoding->count(), 5);
+    EXPECT_EQ(form.cbTextEncoding->currentText(),
+              QString::fromStdString("System (" + SystemEncodingDescription() + ")"));
     EXPECT_EQ(form.lblTextEncoding->text(), "Text &encoding");
     EXPECT_TRUE(form.cbTextEncoding->statusTip().startsWith("Text Encoding|"));
   }
@@ -819,7 +820,10 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
     std::optional<EncodingChoice> encoding;
     const char* label;
   };
+  const std::string system = "System (" + SystemEncodingDescription() + ")";
   const Case cases[] = {
+      {system.c_str(), true, SystemEncodingChoice(),
+       SystemEncodingChoice() ? "2 characters could not be printed in the PC-8 symbol set" : ""},
       {"As bytes", true, std::nullopt, ""},
       {"UTF-8", true, utf8, "2 characters could not be printed in the PC-8 symbol set"},
       {"UTF-8", false, utf8, "2 characters could not be printed in the Roman-8 symbol set"},
