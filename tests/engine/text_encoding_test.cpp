@@ -93,14 +93,17 @@ const MappingCase kMappingCases[] = {
      "\"x\" 'y' - \xF6 - a\xA0"
      "b c d",
      0},
-    // Neither set: the euro, a trade mark, a CJK character, an emoji of four
-    // bytes, an emoji with its variation selector (a mark, dropped).
-    {"€ ™ 日 😀 ❤️.", "? ? ? ? ?.", 5, "? ? ? ? ?.", 5},
-    // Characters PC-8 prints at control codes and at 127.
-    {"☺→⌂", "\x1B\x01\x1B\x1A\x1B\x7F", 0, "???", 3},
+    // Neither set: the euro, a trade mark and a CJK character print as their
+    // Latin forms, an emoji of four bytes and an emoji with its variation
+    // selector (a mark, dropped) as "?".
+    {"€ ™ 日 😀 ❤️.", "EUR (TM) ri ? ?.", 2, "EUR (TM) ri ? ?.", 2},
+    // Characters PC-8 prints at control codes and at 127; Roman-8 has the
+    // arrow's Latin form.
+    {"☺→⌂", "\x1B\x01\x1B\x1A\x1B\x7F", 0, "?->?", 2},
     // Canonical equivalents and decompositions: Angstrom sign, Ohm sign,
     // Greek with accents, Greek mu as the micro sign.
-    {"Å Ω άφ μ", "\x8F \xEA \xE0\xED \xE6", 0, "\xD0 ? ?? \xF3", 3},
+    // Roman-8 prints the Greek letters it lacks as their Latin forms.
+    {"Å Ω άφ μ", "\x8F \xEA \xE0\xED \xE6", 0, "\xD0 O af \xF3", 0},
     // The text's own controls: ESC, SO, SI marked; the others as they are.
     {"a\x1B"
      "b\x0E\x0F\x01\x7F\t\r\n\f\x1A",
@@ -120,12 +123,15 @@ const MappingCase kMappingCases[] = {
     // Combining marks join their letter where Unicode composes the pair: é
     // and Å composed; ấ prints as â, ǖ as ü, ő as o (the marks the set cannot
     // show dropped); a mark with no letter before it is "?", marks after it
-    // join that "?"; a mark after a blank or a "?" is dropped.
+    // join that "?"; a mark after a blank is dropped, one after a Latin form
+    // joins its last letter (Ŕ, printed as R).
     {"e\u0301 A\u030A a\u0302\u0301 u\u0308\u0304 o\u030B \u0301x\n\u0301\u0301 €\u0301",
-     "\x82 \x8F \x83 \x81 o x\n? ?", 2, "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
+     "\x82 \x8F \x83 \x81 o x\n? EUR", 1, "\xC5 \xD0 \xC0 \xCF o x\n? EUR", 1},
     {"\u0301", "?", 1, "?", 1},
-    // A letter Roman-8 lacks, with a mark: one "?", counted once.
-    {"α\u0301", "\xE0", 0, "?", 1},
+    // A letter Roman-8 lacks, with a mark: its Latin form takes the mark.
+    {"α\u0301", "\xE0", 0, "\xC4", 0},
+    // A character of no script and a mark: one "?", counted once.
+    {"☠\u0301", "?", 1, "?", 1},
     // A byte order mark starts the text; anywhere else it is a character.
     {"\uFEFFab\uFEFF", "ab?", 1, "ab?", 1},
 };
@@ -320,9 +326,9 @@ TEST(TextEncodingTest, OtherEncodingsInPc8) {
        "e caf\x82",
        0},
       {"latin1", "\x93\x1B", "?\x1B\x1B", 1},  // a C1 control; ESC marked
-      {"cp1252", "\x93x\x94 \x96 \x80 \x81 \xE9", "\"x\" - ? ? \x82", 2},
+      {"cp1252", "\x93x\x94 \x96 \x80 \x81 \xE9", "\"x\" - EUR ? \x82", 1},
       {"ISO-8859-2", "\xF5 \xB3", "o l", 0},  // through iconv
-      {"ISO-8859-15", "\xA4", "?", 1},
+      {"ISO-8859-15", "\xA4", "EUR", 0},
       {"UTF-16LE", std::string("A\0\xFC\0\n\0\x1B\0", 8), "A\x81\n\x1B\x1B", 0},
       {"UTF-16LE", std::string("A\0B", 3), "A?", 1},  // cut off at the end
   };
@@ -519,14 +525,14 @@ TEST(EncodedFileReaderTest, CountEndsAtTheEndOfText) {
   };
   const std::string ascii(100, 'a');  // long enough to be handed on as it is
   const Case cases[] = {
-      {"utf-8", "\u20AC\x1A\u20AC\u20AC", 1},
-      {"utf-8", "\u20AC" + ascii + "\x1A" + ascii + "\u20AC", 1},
+      {"utf-8", "\U0001F600\x1A\U0001F600\U0001F600", 1},
+      {"utf-8", "\U0001F600" + ascii + "\x1A" + ascii + "\U0001F600", 1},
       {"utf-8", "\xFF\x1A\xFF\u0301", 1},
-      {"cp1252", "\x80\x1A\x80\x80", 1},
-      {"UTF-16LE", std::string("\xAC\x20\x1A\x00\xAC\x20", 6), 1},
-      // Byte 26 inside another character (Cyrillic, which PC-8 lacks) is no
-      // end.
-      {"UTF-16LE", std::string("\xAC\x20\x1A\x04\xAC\x20", 6), 3},
+      {"cp1252", "\x81\x1A\x81\x81", 1},
+      {"UTF-16LE", std::string("\x3D\xD8\x00\xDE\x1A\x00\x3D\xD8\x00\xDE", 10), 1},
+      // Byte 26 inside another character (Cyrillic, which PC-8 lacks and
+      // prints as its Latin form) is no end.
+      {"UTF-16LE", std::string("\x3D\xD8\x00\xDE\x1A\x04\x3D\xD8\x00\xDE", 10), 2},
   };
   for (const Case& c : cases) {
     const TextEncoding encoding = ParseEncodingName(c.name).encoding;

@@ -87,6 +87,13 @@ class Interruption : public ::testing::Test {
     // too long to end before the signal.
     std::ofstream(dir / "big.txt");
     fs::resize_file(dir / "big.txt", 4ull << 30);
+    // NUL takes no column on paper, so a page of them never ends: a form
+    // feed every 64 KiB of the first 256 MiB ends one, and a PDF grows too.
+    std::fstream big(dir / "big.txt", std::ios::in | std::ios::out | std::ios::binary);
+    for (std::streamoff at = 64 << 10; at < (256 << 20); at += 64 << 10) {
+      big.seekp(at);
+      big.put('\f');
+    }
   }
 
   ConsoleCall Call(std::vector<std::string> parameters) const {

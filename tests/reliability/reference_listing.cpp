@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/text/latin_forms.h"
 #include "engine/text/plain_forms.h"
 #include "engine/text/symbol_sets.h"
 #include "engine/text/unicode_tables.h"
@@ -201,14 +202,41 @@ Mapped MapCharacter(char32_t c, SymbolSet set) {
   }
 }
 
+// A character that maps to "?" but has a Latin form that the set prints
+// (ICU's, as the engine asks it): the form's letters, one each; else none.
+std::vector<PrintedCharacter> LatinLetters(char32_t c, SymbolSet set) {
+  std::vector<PrintedCharacter> letters;
+  for (char letter : LatinFormOf(c)) {
+    Mapped m = MapCharacter(static_cast<unsigned char>(letter), set);
+    if (m.unprintable || m.printed.transparent) return {};
+    letters.push_back(m.printed);
+  }
+  return letters;
+}
+
 // The characters as they print. A combining mark joins the character
 // before it where the pair composes to one (which is then mapped), else it
 // is dropped; with no character before it (at the start, after a control)
-// it prints as "?", which no later mark joins.
+// it prints as "?", which no later mark joins. A character printed as its
+// Latin form counts as the form's last letter.
 PrintedText MapCharacters(const std::vector<char32_t>& characters, SymbolSet set) {
   PrintedText text;
   bool joinable = false;  // the last character printed may take a mark
   char32_t last = 0;
+  // Appends c as it prints; returns the character a mark would join.
+  auto append = [&](char32_t c) {
+    Mapped m = MapCharacter(c, set);
+    if (m.unprintable) {
+      std::vector<PrintedCharacter> letters = LatinLetters(c, set);
+      if (!letters.empty()) {
+        for (const PrintedCharacter& letter : letters) text.characters.push_back(letter);
+        return static_cast<char32_t>(static_cast<unsigned char>(letters.back().code));
+      }
+    }
+    text.characters.push_back(m.printed);
+    if (m.unprintable) text.unprintable = text.unprintable + 1;
+    return c;
+  };
   for (char32_t c : characters) {
     if (IsCombiningMark(c)) {
       if (!joinable) {
@@ -221,17 +249,12 @@ PrintedText MapCharacters(const std::vector<char32_t>& characters, SymbolSet set
       char32_t composed = ComposedWith(last, c);
       if (composed == 0) continue;
       if (MapCharacter(last, set).unprintable) text.unprintable = text.unprintable - 1;
-      Mapped m = MapCharacter(composed, set);
-      text.characters.back() = m.printed;
-      if (m.unprintable) text.unprintable = text.unprintable + 1;
-      last = composed;
+      text.characters.pop_back();
+      last = append(composed);
       continue;
     }
-    Mapped m = MapCharacter(c, set);
-    text.characters.push_back(m.printed);
-    if (m.unprintable) text.unprintable = text.unprintable + 1;
     joinable = !IsControlCharacter(c);
-    last = c;
+    last = append(c);
   }
   return text;
 }
