@@ -366,6 +366,28 @@ class ListingState {
         ++in;
         continue;
       }
+      // NUL, BEL and VT take no column; a backspace takes one back, but
+      // never into the line number or the indent, as in the byte loop.
+      if (KindOf<kKinds>(static_cast<unsigned char>(*in)) == kNoColumn) {
+        // A run of them at once, as much as one step may store: sparse
+        // files hold gigabytes of NUL.
+        const char* const runEnd = in + std::min<std::ptrdiff_t>(inEnd - in, columns);
+        const char* next = in + 1;
+        while (next != runEnd && KindOf<kKinds>(static_cast<unsigned char>(*next)) == kNoColumn)
+          ++next;
+        std::memcpy(out, in, static_cast<std::size_t>(next - in));
+        out += next - in;
+        in = next;
+        continue;
+      }
+      if (*in == '\b') {
+        if (column > RowStart(column, column + sourceAhead)) {
+          *out++ = '\b';
+          --column;
+        }
+        ++in;
+        continue;
+      }
       // A line end (LF, or CR LF) followed by a byte of a line on this page.
       const std::size_t lineEnd = *in == '\n'                                      ? 1
                                   : *in == '\r' && inEnd - in > 1 && in[1] == '\n' ? 2

@@ -14,7 +14,8 @@
 //  - the preamble sets the text length to the page's LinesPerPage right after
 //    the line spacing, so that every page header prints at the top of a page
 //    on any paper;
-//  - every file byte other than CR, LF and tab, up to the first byte 26, is
+//  - every file byte other than CR, LF, tab and backspace (dropped at the
+//    start of a row), up to the first byte 26, is
 //    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
 //    the byte, in one write), and the byte after a text ESC may go so too;
 //    ESC "%" nowhere after the preamble; with an encoding, the same for the codes of
@@ -180,13 +181,13 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
     for (const auto& c : vorn::reference::TextAsPrinted(d.file, d.settings).characters) {
       const bool lineStructure = !c.transparent && (c.code == '\r' || c.code == '\n');
       if (lineStructure || (!c.transparent && c.code == '\f')) ++sourceLines;
-      if (c.transparent || (!lineStructure && c.code != '\t')) wanted += c.code;
+      if (c.transparent || (!lineStructure && c.code != '\t' && c.code != '\b')) wanted += c.code;
     }
   } else {
     for (char c : d.file) {
       if (c == '\x1a') break;
       if (c == '\r' || c == '\n' || c == '\f') ++sourceLines;
-      if (c != '\r' && c != '\n' && c != '\t') wanted += c;
+      if (c != '\r' && c != '\n' && c != '\t' && c != '\b') wanted += c;
     }
   }
   const std::size_t longest =

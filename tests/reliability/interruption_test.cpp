@@ -87,13 +87,11 @@ class Interruption : public ::testing::Test {
     // too long to end before the signal.
     std::ofstream(dir / "big.txt");
     fs::resize_file(dir / "big.txt", 4ull << 30);
-    // NUL takes no column on paper, so a page of them never ends: a form
-    // feed every 64 KiB of the first 256 MiB ends one, and a PDF grows too.
+    // NUL takes no column on paper, so a page of them never ends: 8 MiB of
+    // lines first, whose pages a PDF grows by too.
     std::fstream big(dir / "big.txt", std::ios::in | std::ios::out | std::ios::binary);
-    for (std::streamoff at = 64 << 10; at < (256 << 20); at += 64 << 10) {
-      big.seekp(at);
-      big.put('\f');
-    }
+    const std::string line = std::string(63, 'x') + "\n";
+    for (std::size_t at = 0; at < (8u << 20); at += line.size()) big << line;
   }
 
   ConsoleCall Call(std::vector<std::string> parameters) const {

@@ -520,8 +520,9 @@ std::string DateText(bool window, const Moment& m) {
   if (hour == 0) hour = 12;
   std::string marker = m.hour < 12 ? "AM" : "PM";
   std::string minutes = (m.minute < 10 ? "0" : "") + Number(m.minute);
-  std::string start = std::string(kWeekdays[m.weekday]) + ", " + kMonths[m.month - 1] + " " +
-                      Number(m.day) + ", " + Number(m.year);
+  std::string weekday = m.weekdayName.empty() ? kWeekdays[m.weekday] : m.weekdayName;
+  std::string month = m.monthName.empty() ? kMonths[m.month - 1] : m.monthName;
+  std::string start = weekday + ", " + month + " " + Number(m.day) + ", " + Number(m.year);
   if (window) return start + " at " + Number(hour) + ":" + minutes + " " + marker;
   std::string hours = (hour < 10 ? "0" : "") + Number(hour);
   return " " + start + ",  at  " + hours + ":" + minutes + " " + marker;

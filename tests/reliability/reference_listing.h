@@ -42,6 +42,9 @@ struct Settings {
 // The moment the header shows; weekday 0 is Sunday, month 1 is January.
 struct Moment {
   int year = 2003, month = 3, day = 5, weekday = 3, hour = 14, minute = 7;
+  // The locale's names of the weekday and the month as the symbol set's
+  // codes; empty: English.
+  std::string weekdayName = {}, monthName = {};
 };
 
 // Every write of the job, in order, from the reset command to the last byte.
