@@ -56,9 +56,11 @@ void ApplyOptionSwitches(const Switches& switches, ListingOptions& options) {
   if (switches.color) options.Color = true;
 }
 
-// Raises Exception "Unknown text encoding ..." for a name not known.
+// Without /enc: the locale's character set; /enc:bytes the bytes as they
+// are. Raises Exception "Unknown text encoding ..." for a name not known.
 std::optional<EncodingChoice> EncodingOf(const Switches& switches) {
-  if (!switches.encoding) return std::nullopt;
+  if (!switches.encoding) return SystemEncodingChoice();
+  if (NamesBytes(*switches.encoding)) return std::nullopt;
   return ParseEncodingName(*switches.encoding);
 }
 

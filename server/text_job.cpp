@@ -64,10 +64,6 @@ ListingJob ListingJobOf(pappl_job_t* job, const pappl_pr_options_t& options) {
   return listing;
 }
 
-}  // namespace
-
-namespace {
-
 bool PrintListing(pappl_job_t* job, pappl_device_t* device) {
   // A job cancelled before its document arrived is still handed here, with
   // no file.

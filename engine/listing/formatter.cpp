@@ -15,6 +15,7 @@
 #include "engine/listing/listing_header.h"
 #include "engine/listing/text_run.h"
 #include "engine/listing/transparent_data.h"
+#include "engine/text/auto_text_reader.h"
 #include "engine/text/encoded_file_reader.h"
 
 namespace vorn {
@@ -50,6 +51,8 @@ enum ByteKind : std::uint8_t {
   kTab,
   kPrinterControl,
   kMarkedCode,
+  kBackspace,
+  kNoColumn,
 };
 
 using ByteKinds = std::array<ByteKind, 257>;
@@ -68,6 +71,14 @@ constexpr ByteKinds MakeByteKinds() {
   kinds[kEscape + 1] = kPrinterControl;
   kinds[kShiftOut + 1] = kPrinterControl;
   kinds[kShiftIn + 1] = kPrinterControl;
+  // The printer moves back one column at a backspace, as a terminal pager
+  // does for man's bold (X BS X) and underline (_ BS X), and does not move
+  // at all for NUL, BEL and VT: counted as columns, they would wrap rows
+  // early.
+  kinds['\b' + 1] = kBackspace;
+  kinds[0 + 1] = kNoColumn;
+  kinds['\a' + 1] = kNoColumn;
+  kinds['\v' + 1] = kNoColumn;
   return kinds;
 }
 
@@ -149,6 +160,20 @@ class ListingState {
         case kTab:
           column = SendTab(column, sourceColumn, false);
           break;
+        case kNoColumn: {
+          const char byte = static_cast<char>(c);
+          DirectPrint({&byte, 1});
+          break;
+        }
+        case kBackspace:
+          // Not back into the line number or the indent: there the
+          // character after it prints where it stands.
+          if (column > RowStart(column, sourceColumn)) {
+            DirectPrint("\b");
+            --column;
+            --sourceColumn;
+          }
+          break;
         case kMarkedCode:
           // The code after the mark: a character the set prints at a control
           // code, or the text's own ESC, SO or SI.
@@ -164,7 +189,8 @@ class ListingState {
           // printer command (a UEL least of all) is in the job's bytes for
           // whatever scans them without reading PCL.
           c = reader.Get();
-          if (KindOf<kKinds>(c) == kText) {
+          if (const ByteKind after = KindOf<kKinds>(c);
+              after == kText || after == kBackspace || after == kNoColumn) {
             column = SendTransparent(c, column);
             ++sourceColumn;
           } else if (KindOf<kKinds>(c) == kTab) {
@@ -213,6 +239,13 @@ class ListingState {
       }
       c = SendAhead(reader, column, sourceColumn);
     }
+  }
+
+  // The column where the row's text starts: after the line number on a
+  // source line's first row, after the indent on a continuation. A row
+  // keeps the distance between the two counts; a wrap changes it.
+  static std::int32_t RowStart(std::int32_t column, std::int64_t sourceColumn) {
+    return sourceColumn - column == -kStartColumn ? kStartColumn : kColumnAfterIndent;
   }
 
   // The byte c as transparent data at column; returns the column after it.
@@ -350,6 +383,28 @@ class ListingState {
         std::memcpy(out, "        ", kTabWidth);
         out += blanks;
         column += blanks;
+        ++in;
+        continue;
+      }
+      // NUL, BEL and VT take no column; a backspace takes one back, but
+      // never into the line number or the indent, as in the byte loop.
+      if (KindOf<kKinds>(static_cast<unsigned char>(*in)) == kNoColumn) {
+        // A run of them at once, as much as one step may store: sparse
+        // files hold gigabytes of NUL.
+        const char* const runEnd = in + std::min<std::ptrdiff_t>(inEnd - in, columns);
+        const char* next = in + 1;
+        while (next != runEnd && KindOf<kKinds>(static_cast<unsigned char>(*next)) == kNoColumn)
+          ++next;
+        std::memcpy(out, in, static_cast<std::size_t>(next - in));
+        out += next - in;
+        in = next;
+        continue;
+      }
+      if (*in == '\b') {
+        if (column > RowStart(column, column + sourceAhead)) {
+          *out++ = '\b';
+          --column;
+        }
         ++in;
         continue;
       }
@@ -500,33 +555,27 @@ class ListingState {
   std::int64_t formFeedColumn_ = 0;
 };
 
-// The encoding the text is read in, if any. auto reads the whole file
-// first: UTF-8 when all of it is, else the bytes as they are.
-std::optional<TextEncoding> ResolveEncoding(const std::optional<EncodingChoice>& choice,
-                                            const std::string& path, FileOpener& files) {
-  if (!choice) return std::nullopt;
-  if (!choice->automatic) return choice->encoding;
-  const std::unique_ptr<FileReader> reader = files.Open(path);
-  const bool utf8 = ReadsAsUtf8(*reader);
-  reader->Close();
-  if (!utf8) return std::nullopt;
-  return TextEncoding{TextEncoding::Kind::Utf8, {}};
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The header of the listing. With an encoding, the path (file names are
-// UTF-8) and the date are mapped to the symbol set like the text, one byte
-// per character, so that the header's columns count characters.
-HeaderLine ComposeHeader(const std::string& path, const std::optional<TextEncoding>& encoding,
-                         const ListingOptions& options, const PageLayout& layout,
-                         const Clock& clock) {
+// The header of the listing, one byte per column: the path (in the
+// locale's character set, PathEncoding) and the date's names (in the
+// LC_TIME locale's) are mapped to the symbol set like the text, whatever
+// way the text is read. ASCII keeps its bytes.
+HeaderLine ComposeHeader(const std::string& path, const ListingOptions& options,
+                         const PageLayout& layout, const Clock& clock) {
   const std::tm now = clock.Now();
   const DateNames names = clock.NamesOf(now);
-  const std::string date = FormatListingDate(options.Variant, now, names);
-  if (!encoding) return ComposeHeaderLine(path, date, layout.Columns, options.Landscape);
+  std::string date = FormatListingDate(options.Variant, now, names);
   const SymbolSet set = SymbolSetOf(options);
-  return ComposeHeaderLine(MapText(path, TextEncoding{TextEncoding::Kind::Utf8, {}}, set).codes,
-                           MapText(date, names.encoding, set).codes, layout.Columns,
-                           options.Landscape);
+  std::string shownPath = path;
+  if (!IsAscii(path))
+    if (const auto encoding = PathEncoding(path, options.Encoding))
+      shownPath = MapText(path, *encoding, set).codes;
+  if (!IsAscii(date)) date = MapText(date, names.encoding, set).codes;
+  return ComposeHeaderLine(shownPath, date, layout.Columns, options.Landscape);
 }
 
 template <const ByteKinds& kKinds>
@@ -558,8 +607,6 @@ std::string JobTitleOf(const std::string& path) {
 ListingReport PrintListing(const std::string& path, ListingOptions& options, PageLayout& layout,
                            const ListingPlatform& platform, Spooler& jobSpooler,
                            const std::string& printerName, const JobSettings& settings) {
-  const std::optional<TextEncoding> encoding =
-      ResolveEncoding(options.Encoding, path, platform.files);
   ListingReport report;
   report.symbolSet = SymbolSetOf(options);
   std::unique_ptr<FileReader> reader;
@@ -571,12 +618,18 @@ ListingReport PrintListing(const std::string& path, ListingOptions& options, Pag
   try {
     UPrnRaw::StartJob(spooler, printerName, kDocumentName, JobTitleOf(path));
     SendPreamble(options, layout, settings.sides);
-    HeaderLine header = ComposeHeader(path, encoding, options, layout, platform.clock);
+    HeaderLine header = ComposeHeader(path, options, layout, platform.clock);
     if (options.PrintBars) ShadeIt(options, layout);
     reader = platform.files.Open(path);
-    if (encoding) {
-      auto text =
-          std::make_unique<EncodedFileReader>(std::move(reader), *encoding, report.symbolSet);
+    if (options.Encoding && options.Encoding->automatic) {
+      auto text = std::make_unique<AutoTextReader>(std::move(reader), report.symbolSet);
+      AutoTextReader& codes = *text;
+      reader = std::move(text);
+      SendText<kCodeKinds>(codes, options, layout, std::move(header), platform.pageBegun, pages);
+      report.unprintable = codes.Unprintable();
+    } else if (options.Encoding) {
+      auto text = std::make_unique<EncodedFileReader>(std::move(reader), options.Encoding->encoding,
+                                                      report.symbolSet);
       EncodedFileReader& codes = *text;
       reader = std::move(text);
       SendText<kCodeKinds>(codes, options, layout, std::move(header), platform.pageBegun, pages);

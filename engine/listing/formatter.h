@@ -49,10 +49,10 @@ struct ListingReport {
 
 // Prints the file at path as one listing. layout must hold the three fields
 // of the layout table; the rest is derived here. With an encoding the text
-// is read as characters, and the header's path (as UTF-8) and date are
-// mapped to the symbol set alike; auto reads the whole file before the job
-// starts. On failure the file is closed and the job abandoned before the
-// exception passes on unchanged.
+// is read as characters; auto decides in the one pass that lists the file.
+// The header's path (in the locale's character set) and date are mapped to
+// the symbol set in every case. On failure the file is closed and the job
+// abandoned before the exception passes on unchanged.
 ListingReport VornListProcess(const std::string& path, ListingOptions& options, PageLayout& layout,
                               const ListingPlatform& platform,
                               const ListingDestination& destination = {});

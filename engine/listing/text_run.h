@@ -21,10 +21,13 @@
 
 namespace vorn {
 
-// The bytes below 32 that end a run of text, one bit each. Every other byte
-// below 32 (NUL, backspace, ...) is text and goes out as it is.
-inline constexpr std::uint32_t kTextRunEnders = 1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r' |
-                                                1u << 14 /* SO */ | 1u << 15 /* SI */ |
+// The bytes below 32 that end a run of text, one bit each: those of the
+// line structure, those the printer acts on, and those that move the print
+// position other than by one column (NUL, BEL, BS, VT). Every other byte
+// below 32 is text and goes out as it is.
+inline constexpr std::uint32_t kTextRunEnders = 1u << 0 /* NUL */ | 1u << 7 /* BEL */ | 1u << '\b' |
+                                                1u << '\t' | 1u << '\n' | 1u << '\v' | 1u << '\f' |
+                                                1u << '\r' | 1u << 14 /* SO */ | 1u << 15 /* SI */ |
                                                 1u << 26 /* Ctrl-Z */ | 1u << 27 /* ESC */;
 
 // Whether a byte below 32 ends a run of text.

@@ -15,8 +15,9 @@ class CharacterDecoder {
 
   // Decodes [begin, end) in order after what came before. A character that
   // the end cuts apart is completed by the next call. With out.Room() at
-  // least 2 * (end - begin) + kRoomToSpare, everything decoded is written;
-  // a decoder that cannot promise that keeps the rest for Drain.
+  // least kMostCodesPerCharacter * (end - begin) + kRoomToSpare, everything
+  // decoded is written; a decoder that cannot promise that keeps the rest
+  // for Drain.
   virtual void Decode(const unsigned char* begin, const unsigned char* end, CodeWriter& out) = 0;
 
   // Writes what is kept as far as out has room. Once the input has ended, a

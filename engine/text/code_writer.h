@@ -1,8 +1,9 @@
 // Writes characters as an EncodedFileReader hands them on: one byte per
 // character, its code in the symbol set, with kTransparentMark before a code
-// that must go out as transparent print data. A combining mark joins the
-// character before it where Unicode composes the pair, else it is dropped;
-// a mark with no character to join prints as "?".
+// that must go out as transparent print data. A character that the set
+// lacks prints as its Latin form, one code per letter, where it has one. A
+// combining mark joins the character before it where Unicode composes the
+// pair, else it is dropped; a mark with no character to join prints as "?".
 #pragma once
 
 #include <cstddef>
@@ -10,12 +11,16 @@
 #include <cstring>
 
 #include "engine/text/character_map.h"
+#include "engine/text/latin_forms.h"
 
 namespace vorn {
 
 // In the stream of codes, this byte says that the next byte is a code to
 // send as transparent print data (the text's own ESC is one such code).
 inline constexpr char kTransparentMark = '\x1B';
+
+// The most codes one character is written as: a Latin form.
+inline constexpr std::size_t kMostCodesPerCharacter = kLatinFormMost;
 
 class CodeWriter {
  public:
@@ -111,10 +116,26 @@ class CodeWriter {
       ended_ = true;
       unprintableAtEnd_ = unprintable_;
     }
+    if ((entry & kUnprintable) && PutLatinForm(c)) return;
     last_ = {(entry & kNoBase) ? nullptr : out_, c};
     if (entry & kUnprintable) ++unprintable_;
     if (entry & kTransparent) *out_++ = kTransparentMark;
     *out_++ = static_cast<char>(entry & kCodeBits);
+  }
+
+  // Writes c's Latin form, each letter as the set's code for it; false
+  // when c has none that the set prints.
+  bool PutLatinForm(char32_t c) {
+    const std::string form = LatinFormOf(c);
+    if (form.empty()) return false;
+    for (char letter : form)
+      if (map_.Entry(static_cast<unsigned char>(letter)) > kCodeBits) return false;
+    for (char letter : form) {
+      const auto character = static_cast<unsigned char>(letter);
+      last_ = {out_, character};
+      *out_++ = static_cast<char>(map_.Entry(character));
+    }
+    return true;
   }
 
   // The last character written: where its bytes start (none when no mark

@@ -50,9 +50,10 @@ EncodedFileReader::EncodedFileReader(std::unique_ptr<FileReader> bytes,
     : bytes_(std::move(bytes)),
       decoder_(MakeCharacterDecoder(encoding, CharacterMap::Of(set))),
       writer_(CharacterMap::Of(set)),
-      // Two bytes per byte of a slice at most (a marked code), the held
-      // character and a character completed from the last slice.
-      codes_(2 * kSliceBytes + 2 * CharacterDecoder::kRoomToSpare) {
+      // A character's most codes (a Latin form) per byte of a slice at
+      // most, the held character and a character completed from the last
+      // slice.
+      codes_(kMostCodesPerCharacter * kSliceBytes + 2 * CharacterDecoder::kRoomToSpare) {
   writer_.Start(codes_.data(), codes_.data() + codes_.size());
 }
 

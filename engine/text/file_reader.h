@@ -52,6 +52,11 @@ class FileReader {
   const char* end_ = nullptr;
 };
 
+// Reads what the open descriptor fd yields up to its end: a file, a pipe, a
+// FIFO, standard input, read once, in order. Takes fd over: Close closes it.
+// Errors name the text name.
+std::unique_ptr<FileReader> ReadDescriptor(int fd, std::string name);
+
 class FileOpener {
  public:
   virtual ~FileOpener() = default;

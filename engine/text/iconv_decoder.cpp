@@ -55,8 +55,7 @@ bool IconvDecoder::Drain(CodeWriter& out, bool inputEnded) {
   std::size_t inLeft = pending_.size();
   bool waiting = false;  // for the writer's room
   while (inLeft != 0) {
-    // Each character takes at most two bytes of the writer.
-    if (out.Room() < 2 * kBatch + kRoomToSpare) {
+    if (out.Room() < kMostCodesPerCharacter * kBatch + kRoomToSpare) {
       waiting = true;
       break;
     }

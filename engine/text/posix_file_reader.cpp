@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,8 +48,16 @@ class PosixFileReader final : public FileReader {
       return Get();
     }
     ssize_t got;
-    while ((got = ::read(fd_, buffer_.data(), buffer_.size())) < 0 && errno == EINTR)
+    while ((got = ::read(fd_, buffer_.data(), buffer_.size())) < 0 &&
+           (errno == EINTR || errno == EAGAIN)) {
+      // A pipe or FIFO opened without blocking has nothing yet: wait for
+      // its writer, a signal ending the wait.
+      if (errno == EAGAIN) {
+        pollfd ready{fd_, POLLIN, 0};
+        ::poll(&ready, 1, -1);
+      }
       CheckInterruption();
+    }
     if (got < 0) RaiseReadError(errno);
     if (got == 0) return -1;
     SetData(buffer_.data(), buffer_.data() + got);
@@ -67,6 +76,10 @@ class PosixFileReader final : public FileReader {
 };
 
 }  // namespace
+
+std::unique_ptr<FileReader> ReadDescriptor(int fd, std::string name) {
+  return std::make_unique<PosixFileReader>(fd, std::move(name), 0);
+}
 
 std::unique_ptr<FileReader> PosixFileOpener::Open(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -56,7 +56,49 @@ std::optional<EncodingChoice> FindEncodingName(std::string_view name) {
 
 void RaiseUnknownEncoding(std::string_view name) {
   RaiseException("Unknown text encoding \"" + std::string(name) +
-                 "\": use utf-8, latin1, cp1252, auto or a name that iconv --list shows");
+                 "\": use utf-8, latin1, cp1252, auto, bytes or a name that iconv --list shows");
+}
+
+bool NamesBytes(std::string_view name) { return LowerAscii(name) == kBytesName; }
+
+namespace {
+
+// The LC_CTYPE locale's character set as a choice; none for an ASCII set
+// or one that iconv does not know.
+std::optional<EncodingChoice> CodesetChoice(const char* codeset) {
+  const std::string name = LowerAscii(codeset != nullptr ? codeset : "");
+  if (name == "utf-8" || name == "utf8") return EncodingChoice{true, {}};
+  if (name.empty() || name == "ansi_x3.4-1968" || name == "ascii" || name == "us-ascii")
+    return std::nullopt;
+  const auto choice = FindEncodingName(codeset);
+  if (!choice || choice->automatic) return std::nullopt;
+  return choice;
+}
+
+}  // namespace
+
+std::optional<EncodingChoice> SystemEncodingChoice() { return CodesetChoice(nl_langinfo(CODESET)); }
+
+std::string SystemEncodingDescription() {
+  const auto choice = SystemEncodingChoice();
+  if (!choice) return std::string(kBytesName);
+  if (choice->automatic) return "UTF-8 or bytes";
+  return nl_langinfo(CODESET);
+}
+
+std::optional<TextEncoding> PathEncoding(std::string_view path,
+                                         const std::optional<EncodingChoice>& text) {
+  auto choice = SystemEncodingChoice();
+  if (!choice) {
+    if (!text) return std::nullopt;
+    if (!text->automatic) return TextEncoding{TextEncoding::Kind::Utf8, {}};
+    choice = text;
+  }
+  if (!choice->automatic) return choice->encoding;
+  Utf8Validator validator;
+  const auto* begin = reinterpret_cast<const unsigned char*>(path.data());
+  if (!validator.Feed(begin, begin + path.size()) || !validator.Finish()) return std::nullopt;
+  return TextEncoding{TextEncoding::Kind::Utf8, {}};
 }
 
 EncodingChoice ParseEncodingName(std::string_view name) {

@@ -49,6 +49,29 @@ std::optional<EncodingChoice> FindEncodingName(std::string_view name);
 // Raises the error of ParseEncodingName for name.
 [[noreturn]] void RaiseUnknownEncoding(std::string_view name);
 
+// The name that asks for the text's bytes as they are, without an encoding
+// (any ASCII case).
+inline constexpr std::string_view kBytesName = "bytes";
+bool NamesBytes(std::string_view name);
+
+// How a text is read when the user names no encoding: in the character set
+// of the LC_CTYPE locale (nl_langinfo(CODESET)). A UTF-8 locale reads it as
+// auto does, an ASCII one (C, POSIX) or one whose set iconv does not know as
+// bytes (no value), any other in its set.
+std::optional<EncodingChoice> SystemEncodingChoice();
+
+// What SystemEncodingChoice resolves to, for a user to see: "UTF-8 or
+// bytes", "bytes", or the set's name ("ISO-8859-1").
+std::string SystemEncodingDescription();
+
+// The encoding a file's path is shown in: file names are in the locale's
+// set, read as UTF-8 where they are valid UTF-8 in a UTF-8 locale. An ASCII
+// locale (C, POSIX) shows the bytes of a text read as bytes, and reads
+// names as UTF-8 for a text read in an encoding (for auto, where the name
+// is valid UTF-8). No value: the bytes as they are.
+std::optional<TextEncoding> PathEncoding(std::string_view path,
+                                         const std::optional<EncodingChoice>& text);
+
 // True when the whole of what reader yields is UTF-8; reads to the end.
 bool ReadsAsUtf8(FileReader& reader);
 

@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"UTF-8, three lost",
                      {"/ENC:UTF8"},
                      "Übersicht.txt",
-                     "€ 日本\n",
+                     "☠ ☢☣\n",
                      kUtf8,
                      true,
                      "3 characters could not be printed in the PC-8 symbol set\r\n"},
         EncodingCase{"UTF-8 in Roman-8, one lost",
                      {"/noibm", "-Enc:utf-8"},
                      "r.txt",
-                     "Grüße ─ €\n",
+                     "Grüße ─ ☠\n",
                      kUtf8,
                      false,
                      "1 character could not be printed in the Roman-8 symbol set\r\n"},
@@ -117,13 +117,14 @@ TEST(EncodingSwitch, AnUnknownNameIsAnErrorShownWithControlCharactersAsQuestionM
   for (const Case& c : cases) {
     const ChildResult result =
         RunVornPrintProgram(VornPrintCall{{c.parameter, "/f:" + path, "/o:" + (dir / "out.pcl")}});
-    EXPECT_EQ(MaskAddress(result.out),
-              kBanner +
-                  "Exception Exception in module VornPrint at ########.\r\n"
-                  "Unknown text encoding \"" +
-                  c.shownName +
-                  "\": use utf-8, latin1, cp1252, auto or a name that iconv --list shows.\r\n"
-                  "\r\n")
+    EXPECT_EQ(
+        MaskAddress(result.out),
+        kBanner +
+            "Exception Exception in module VornPrint at ########.\r\n"
+            "Unknown text encoding \"" +
+            c.shownName +
+            "\": use utf-8, latin1, cp1252, auto, bytes or a name that iconv --list shows.\r\n"
+            "\r\n")
         << c.parameter;
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(::access((dir / "out.pcl").c_str(), F_OK), 0) << c.parameter;

@@ -98,14 +98,17 @@ const MappingCase kMappingCases[] = {
      "\"x\" 'y' - \xF6 - a\xA0"
      "b c d",
      0},
-    // Neither set: the euro, a trade mark, a CJK character, an emoji of four
-    // bytes, an emoji with its variation selector (a mark, dropped).
-    {"€ ™ 日 😀 ❤️.", "? ? ? ? ?.", 5, "? ? ? ? ?.", 5},
-    // Characters PC-8 prints at control codes and at 127.
-    {"☺→⌂", "\x1B\x01\x1B\x1A\x1B\x7F", 0, "???", 3},
+    // Neither set: the euro, a trade mark and a CJK character print as their
+    // Latin forms, an emoji of four bytes and an emoji with its variation
+    // selector (a mark, dropped) as "?".
+    {"€ ™ 日 😀 ❤️.", "EUR (TM) ri ? ?.", 2, "EUR (TM) ri ? ?.", 2},
+    // Characters PC-8 prints at control codes and at 127; Roman-8 has the
+    // arrow's Latin form.
+    {"☺→⌂", "\x1B\x01\x1B\x1A\x1B\x7F", 0, "?->?", 2},
     // Canonical equivalents and decompositions: Angstrom sign, Ohm sign,
     // Greek with accents, Greek mu as the micro sign.
-    {"Å Ω άφ μ", "\x8F \xEA \xE0\xED \xE6", 0, "\xD0 ? ?? \xF3", 3},
+    // Roman-8 prints the Greek letters it lacks as their Latin forms.
+    {"Å Ω άφ μ", "\x8F \xEA \xE0\xED \xE6", 0, "\xD0 O af \xF3", 0},
     // The text's own controls: ESC, SO, SI marked; the others as they are.
     {"a\x1B"
      "b\x0E\x0F\x01\x7F\t\r\n\f\x1A",
@@ -125,12 +128,15 @@ const MappingCase kMappingCases[] = {
     // Combining marks join their letter where Unicode composes the pair: é
     // and Å composed; ấ prints as â, ǖ as ü, ő as o (the marks the set cannot
     // show dropped); a mark with no letter before it is "?", marks after it
-    // join that "?"; a mark after a blank or a "?" is dropped.
+    // join that "?"; a mark after a blank is dropped, one after a Latin form
+    // joins its last letter (Ŕ, printed as R).
     {"e\u0301 A\u030A a\u0302\u0301 u\u0308\u0304 o\u030B \u0301x\n\u0301\u0301 €\u0301",
-     "\x82 \x8F \x83 \x81 o x\n? ?", 2, "\xC5 \xD0 \xC0 \xCF o x\n? ?", 2},
+     "\x82 \x8F \x83 \x81 o x\n? EUR", 1, "\xC5 \xD0 \xC0 \xCF o x\n? EUR", 1},
     {"\u0301", "?", 1, "?", 1},
-    // A letter Roman-8 lacks, with a mark: one "?", counted once.
-    {"α\u0301", "\xE0", 0, "?", 1},
+    // A letter Roman-8 lacks, with a mark: its Latin form takes the mark.
+    {"α\u0301", "\xE0", 0, "\xC4", 0},
+    // A character of no script and a mark: one "?", counted once.
+    {"☠\u0301", "?", 1, "?", 1},
     // A byte order mark starts the text; anywhere else it is a character.
     {"\uFEFFab\uFEFF", "ab?", 1, "ab?", 1},
 };
@@ -325,9 +331,9 @@ TEST(TextEncodingTest, OtherEncodingsInPc8) {
        "e caf\x82",
        0},
       {"latin1", "\x93\x1B", "?\x1B\x1B", 1},  // a C1 control; ESC marked
-      {"cp1252", "\x93x\x94 \x96 \x80 \x81 \xE9", "\"x\" - ? ? \x82", 2},
+      {"cp1252", "\x93x\x94 \x96 \x80 \x81 \xE9", "\"x\" - EUR ? \x82", 1},
       {"ISO-8859-2", "\xF5 \xB3", "o l", 0},  // through iconv
-      {"ISO-8859-15", "\xA4", "?", 1},
+      {"ISO-8859-15", "\xA4", "EUR", 0},
       {"UTF-16LE", std::string("A\0\xFC\0\n\0\x1B\0", 8), "A\x81\n\x1B\x1B", 0},
       {"UTF-16LE", std::string("A\0B", 3), "A?", 1},  // cut off at the end
   };
@@ -451,7 +457,7 @@ TEST(TextEncodingTest, Names) {
   for (const Case& c : cases) EXPECT_EQ(ParseEncodingName(c.name), c.choice) << c.name;
 
   EXPECT_EQ(testing::ErrorOf([] { ParseEncodingName("klingon"); }, kException),
-            "Unknown text encoding \"klingon\": use utf-8, latin1, cp1252, auto or a name "
+            "Unknown text encoding \"klingon\": use utf-8, latin1, cp1252, auto, bytes or a name "
             "that iconv --list shows");
   for (const char* unknown : {"", "utf-8//TRANSLIT", "latin1//IGNORE", "ISO-8859-2//TRANSLIT"})
     EXPECT_FALSE(FindEncodingName(unknown).has_value()) << unknown;
@@ -517,18 +523,21 @@ TEST(TextEncodingTest, UnprintableCharactersLine) {
 // locales the machine has.
 class GermanClock final : public Clock {
  public:
-  explicit GermanClock(std::string month) : month_(std::move(month)) {}
+  explicit GermanClock(std::string month, TextEncoding encoding = kUtf8)
+      : month_(std::move(month)), encoding_(std::move(encoding)) {}
   std::tm Now() const override { return testing::FixedClock(2003, 3, 5, 14, 7).when; }
-  DateNames NamesOf(const std::tm&) const override { return {"Mittwoch", month_, kUtf8}; }
+  DateNames NamesOf(const std::tm&) const override { return {"Mittwoch", month_, encoding_}; }
 
  private:
   std::string month_;
+  TextEncoding encoding_;
 };
 
 // With an encoding the header's path and date are mapped to the set, one
 // byte per character: the listing is the one of a twin whose path and month
-// are the set's codes, read as bytes. A path of 35 characters and more
-// bytes is shortened by characters; the date is centred by them.
+// are the set's codes, read as bytes (its month's name in the set itself,
+// as iconv knows it: the date is mapped whatever way the text is read). A path of 35 characters and
+// more bytes is shortened by characters; the date is centred by them.
 TEST(EncodedListingTest, HeaderWithANonAsciiPathAndAGermanDate) {
   struct Case {
     SymbolSet set;
@@ -570,8 +579,10 @@ TEST(EncodedListingTest, HeaderWithANonAsciiPathAndAGermanDate) {
       };
       const std::vector<std::string> listing =
           list(c.path, GermanClock("März"), EncodingChoice{false, kUtf8});
+      const TextEncoding twinNames{TextEncoding::Kind::System,
+                                   c.set == SymbolSet::Pc8 ? "IBM437" : "HP-ROMAN8"};
       const std::vector<std::string> twin =
-          list(c.twinPath, GermanClock(c.twinMonth), std::nullopt);
+          list(c.twinPath, GermanClock(c.twinMonth, twinNames), std::nullopt);
       EXPECT_EQ(listing, twin) << c.path;
       const auto header = std::find_if(listing.begin(), listing.end(), [](const std::string& w) {
         return w.starts_with("  File: ");
@@ -593,14 +604,14 @@ TEST(EncodedFileReaderTest, CountEndsAtTheEndOfText) {
   };
   const std::string ascii(100, 'a');  // long enough to be handed on as it is
   const Case cases[] = {
-      {"utf-8", "\u20AC\x1A\u20AC\u20AC", 1},
-      {"utf-8", "\u20AC" + ascii + "\x1A" + ascii + "\u20AC", 1},
+      {"utf-8", "\U0001F600\x1A\U0001F600\U0001F600", 1},
+      {"utf-8", "\U0001F600" + ascii + "\x1A" + ascii + "\U0001F600", 1},
       {"utf-8", "\xFF\x1A\xFF\u0301", 1},
-      {"cp1252", "\x80\x1A\x80\x80", 1},
-      {"UTF-16LE", std::string("\xAC\x20\x1A\x00\xAC\x20", 6), 1},
-      // Byte 26 inside another character (Cyrillic, which PC-8 lacks) is no
-      // end.
-      {"UTF-16LE", std::string("\xAC\x20\x1A\x04\xAC\x20", 6), 3},
+      {"cp1252", "\x81\x1A\x81\x81", 1},
+      {"UTF-16LE", std::string("\x3D\xD8\x00\xDE\x1A\x00\x3D\xD8\x00\xDE", 10), 1},
+      // Byte 26 inside another character (Cyrillic, which PC-8 lacks and
+      // prints as its Latin form) is no end.
+      {"UTF-16LE", std::string("\x3D\xD8\x00\xDE\x1A\x04\x3D\xD8\x00\xDE", 10), 2},
   };
   for (const Case& c : cases) {
     const TextEncoding encoding = ParseEncodingName(c.name).encoding;

@@ -44,7 +44,7 @@ std::string NameOf(TextRunPath path) {
 
 // The bytes that end a run, spelled out apart from the engine's table.
 bool Ends(unsigned char byte) {
-  for (unsigned char ender : {9, 10, 12, 13, 14, 15, 26, 27})
+  for (unsigned char ender : {0, 7, 8, 9, 10, 11, 12, 13, 14, 15, 26, 27})
     if (byte == ender) return true;
   return false;
 }
@@ -58,8 +58,8 @@ TEST(TextRun, TheBytesThatEndARun) {
 TEST(TextRun, EveryPathCopiesUpToTheFirstEnderOrTheLimit) {
   // Enders, and control and high bytes that are text and must not stop a
   // vector path that looks closer only at bytes below 32.
-  const unsigned char probes[] = {'\t', '\n', '\f', '\r', 14,  15,  26, 27,
-                                  0,    8,    31,   32,   127, 128, 255};
+  const unsigned char probes[] = {'\t', '\n', '\f', '\r', 14, 15, 26,  27,  0,  7,
+                                  8,    11,   1,    16,   31, 32, 127, 128, 255};
   const std::vector<TextRunPath> paths = SupportedTextRunPaths();
   ASSERT_FALSE(paths.empty());
   EXPECT_EQ(paths.front(), TextRunPath::kScalar);

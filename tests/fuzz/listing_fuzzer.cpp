@@ -14,7 +14,8 @@
 //  - the preamble sets the text length to the page's LinesPerPage right after
 //    the line spacing, so that every page header prints at the top of a page
 //    on any paper;
-//  - every file byte other than CR, LF and tab, up to the first byte 26, is
+//  - every file byte other than CR, LF, tab and backspace (dropped at the
+//    start of a row), up to the first byte 26, is
 //    sent, in order; ESC, SO and SI only as transparent data (ESC "&p1X" and
 //    the byte, in one write), and the byte after a text ESC may go so too;
 //    ESC "%" nowhere after the preamble; with an encoding, the same for the codes of
@@ -26,10 +27,11 @@
 //    label ends in the last column (portrait) or the one before (landscape);
 //  - no text line is longer than Columns + 1 columns (one more for each
 //    digit of a line number beyond six), a byte sent as transparent data
-//    counting one;
+//    counting one, a backspace one back, NUL, BEL and VT none;
 //  - no page holds more than LinesPerPage printed lines;
 //  - the file is closed and no job is left open.
 // A failed check aborts, so the fuzzer keeps the input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -179,13 +181,13 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
     for (const auto& c : vorn::reference::TextAsPrinted(d.file, d.settings).characters) {
       const bool lineStructure = !c.transparent && (c.code == '\r' || c.code == '\n');
       if (lineStructure || (!c.transparent && c.code == '\f')) ++sourceLines;
-      if (c.transparent || (!lineStructure && c.code != '\t')) wanted += c.code;
+      if (c.transparent || (!lineStructure && c.code != '\t' && c.code != '\b')) wanted += c.code;
     }
   } else {
     for (char c : d.file) {
       if (c == '\x1a') break;
       if (c == '\r' || c == '\n' || c == '\f') ++sourceLines;
-      if (c != '\r' && c != '\n' && c != '\t') wanted += c;
+      if (c != '\r' && c != '\n' && c != '\t' && c != '\b') wanted += c;
     }
   }
   const std::size_t longest =
@@ -200,9 +202,21 @@ void CheckInvariants(const Decoded& d, const std::vector<std::string>& writes) {
       Fail("a page of " + std::to_string(printed) + " lines, at most " +
            std::to_string(geometry.linesPerPage));
   };
+  // The columns a line takes on paper: a backspace moves back one, NUL, BEL
+  // and VT do not move.
+  auto widthOf = [](const std::string& bytes) {
+    std::size_t position = 0, width = 0;
+    for (char c : bytes) {
+      if (c == '\b')
+        position = position == 0 ? 0 : position - 1;
+      else if (c != '\0' && c != '\a' && c != '\v')
+        width = std::max(width, ++position);
+    }
+    return width;
+  };
   auto endLine = [&] {
-    if (line.size() > longest)
-      Fail("a line of " + std::to_string(line.size()) + " bytes, at most " +
+    if (widthOf(line) > longest)
+      Fail("a line of " + std::to_string(widthOf(line)) + " columns, at most " +
            std::to_string(longest));
     line.clear();
   };

@@ -1,5 +1,7 @@
 #include "tests/reliability/engine_harness.h"
 
+#include <langinfo.h>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -68,6 +70,10 @@ Settings SettingsFor(const ListingOptions& o) {
   s.color = o.Color;
   s.printBars = o.PrintBars;
   s.encoding = EncodingFor(o.Encoding);
+  // The names' set is the locale's, as the engine finds it.
+  const std::string codeset = nl_langinfo(CODESET);
+  if (codeset == "UTF-8") s.names = Settings::Names::Utf8;
+  if (codeset == "ISO-8859-1") s.names = Settings::Names::Latin1;
   return s;
 }
 

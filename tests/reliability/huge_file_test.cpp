@@ -29,7 +29,7 @@ TEST(HugeFile, TwoGigabytesAreStreamedInConstantMemory) {
   }
   {
     // Sparse: text at the start, in the middle and at the end, NUL bytes
-    // between (each a column, so the stretches wrap like one long line).
+    // between (which take no column: each stretch is one long row).
     constexpr off_t kSize = 2LL * 1024 * 1024 * 1024;
     int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);

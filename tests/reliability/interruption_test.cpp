@@ -87,6 +87,11 @@ class Interruption : public ::testing::Test {
     // too long to end before the signal.
     std::ofstream(dir / "big.txt");
     fs::resize_file(dir / "big.txt", 4ull << 30);
+    // NUL takes no column on paper, so a page of them never ends: 8 MiB of
+    // lines first, whose pages a PDF grows by too.
+    std::fstream big(dir / "big.txt", std::ios::in | std::ios::out | std::ios::binary);
+    const std::string line = std::string(63, 'x') + "\n";
+    for (std::size_t at = 0; at < (8u << 20); at += line.size()) big << line;
   }
 
   ConsoleCall Call(std::vector<std::string> parameters) const {

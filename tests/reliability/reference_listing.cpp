@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/text/latin_forms.h"
 #include "engine/text/plain_forms.h"
 #include "engine/text/symbol_sets.h"
 #include "engine/text/unicode_tables.h"
@@ -201,14 +202,41 @@ Mapped MapCharacter(char32_t c, SymbolSet set) {
   }
 }
 
+// A character that maps to "?" but has a Latin form that the set prints
+// (ICU's, as the engine asks it): the form's letters, one each; else none.
+std::vector<PrintedCharacter> LatinLetters(char32_t c, SymbolSet set) {
+  std::vector<PrintedCharacter> letters;
+  for (char letter : LatinFormOf(c)) {
+    Mapped m = MapCharacter(static_cast<unsigned char>(letter), set);
+    if (m.unprintable || m.printed.transparent) return {};
+    letters.push_back(m.printed);
+  }
+  return letters;
+}
+
 // The characters as they print. A combining mark joins the character
 // before it where the pair composes to one (which is then mapped), else it
 // is dropped; with no character before it (at the start, after a control)
-// it prints as "?", which no later mark joins.
+// it prints as "?", which no later mark joins. A character printed as its
+// Latin form counts as the form's last letter.
 PrintedText MapCharacters(const std::vector<char32_t>& characters, SymbolSet set) {
   PrintedText text;
   bool joinable = false;  // the last character printed may take a mark
   char32_t last = 0;
+  // Appends c as it prints; returns the character a mark would join.
+  auto append = [&](char32_t c) {
+    Mapped m = MapCharacter(c, set);
+    if (m.unprintable) {
+      std::vector<PrintedCharacter> letters = LatinLetters(c, set);
+      if (!letters.empty()) {
+        for (const PrintedCharacter& letter : letters) text.characters.push_back(letter);
+        return static_cast<char32_t>(static_cast<unsigned char>(letters.back().code));
+      }
+    }
+    text.characters.push_back(m.printed);
+    if (m.unprintable) text.unprintable = text.unprintable + 1;
+    return c;
+  };
   for (char32_t c : characters) {
     if (IsCombiningMark(c)) {
       if (!joinable) {
@@ -221,17 +249,12 @@ PrintedText MapCharacters(const std::vector<char32_t>& characters, SymbolSet set
       char32_t composed = ComposedWith(last, c);
       if (composed == 0) continue;
       if (MapCharacter(last, set).unprintable) text.unprintable = text.unprintable - 1;
-      Mapped m = MapCharacter(composed, set);
-      text.characters.back() = m.printed;
-      if (m.unprintable) text.unprintable = text.unprintable + 1;
-      last = composed;
+      text.characters.pop_back();
+      last = append(composed);
       continue;
     }
-    Mapped m = MapCharacter(c, set);
-    text.characters.push_back(m.printed);
-    if (m.unprintable) text.unprintable = text.unprintable + 1;
     joinable = !IsControlCharacter(c);
-    last = c;
+    last = append(c);
   }
   return text;
 }
@@ -306,6 +329,7 @@ class Listing {
     Send(CRLF);
     Send(Prefix());
     column_ = 8;
+    firstRow_ = true;
     pageLine_ = 3;
     prefixPending_ = false;
 
@@ -317,6 +341,7 @@ class Listing {
         if (pageLine_ > linesPerPage_) NewPage();
         Send(Prefix());
         column_ = 8;
+        firstRow_ = true;
         prefixPending_ = false;
       }
       // The byte after a text ESC goes as transparent data too, so that no
@@ -339,6 +364,16 @@ class Listing {
       } else if (c.code == '\t') {
         int blanks = 8 - sourceColumn_ % 8;
         for (int k = 0; k < blanks; k++) TextByte({' ', k == 0 && afterEscape});
+      } else if (!afterEscape && (c.code == 0 || c.code == 7 || c.code == 11)) {
+        Send(std::string(1, c.code));  // the printer does not move
+      } else if (!afterEscape && c.code == 8) {
+        // Back one column, but never into the line number or the indent.
+        int rowStart = firstRow_ ? 8 : 13;
+        if (column_ > rowStart) {
+          Send("\b");
+          column_ = column_ - 1;
+          sourceColumn_ = sourceColumn_ - 1;
+        }
       } else {
         TextByte({c.code, afterEscape});
       }
@@ -451,6 +486,7 @@ class Listing {
       }
       Send(std::string(12, ' '));
       column_ = 13;
+      firstRow_ = false;
     }
   }
 
@@ -462,6 +498,7 @@ class Listing {
   long long page_ = 0, line_ = 0;
   int column_ = 0, pageLine_ = 0;
   long long sourceColumn_ = 0;
+  bool firstRow_ = true;  // the row is a source line's first, after its number
   bool prefixPending_ = false;
   std::vector<std::string> writes_;
 };
@@ -494,8 +531,9 @@ std::string DateText(bool window, const Moment& m) {
   if (hour == 0) hour = 12;
   std::string marker = m.hour < 12 ? "AM" : "PM";
   std::string minutes = (m.minute < 10 ? "0" : "") + Number(m.minute);
-  std::string start = std::string(kWeekdays[m.weekday]) + ", " + kMonths[m.month - 1] + " " +
-                      Number(m.day) + ", " + Number(m.year);
+  std::string weekday = m.weekdayName.empty() ? kWeekdays[m.weekday] : m.weekdayName;
+  std::string month = m.monthName.empty() ? kMonths[m.month - 1] : m.monthName;
+  std::string start = weekday + ", " + month + " " + Number(m.day) + ", " + Number(m.year);
   if (window) return start + " at " + Number(hour) + ":" + minutes + " " + marker;
   std::string hours = (hour < 10 ? "0" : "") + Number(hour);
   return " " + start + ",  at  " + hours + ":" + minutes + " " + marker;
@@ -525,11 +563,18 @@ std::vector<std::string> ExpectedWrites(const std::string& input, const Settings
                                         const std::string& path, const Moment& moment) {
   std::string shownPath = path;
   std::string date = DateText(settings.window, moment);
-  if (Resolved(settings, input) != Settings::Encoding::Bytes) {
-    // Names of files are UTF-8; the model's date is plain ASCII.
+  // A name is in the locale's set. In an ASCII locale it is read as UTF-8
+  // for a text read in an encoding; auto decides before it has read the
+  // text: by the name alone. In a UTF-8 locale a name that is not UTF-8
+  // shows its bytes.
+  bool pathAsUtf8 = settings.encoding != Settings::Encoding::Bytes;
+  if (settings.encoding == Settings::Encoding::Automatic) pathAsUtf8 = DecodeUtf8(path).valid;
+  if (settings.names == Settings::Names::Utf8) pathAsUtf8 = DecodeUtf8(path).valid;
+  if (settings.names == Settings::Names::Latin1)
+    shownPath = CodesOf(MapCharacters(DecodeLatin1(path), SetOf(settings)));
+  else if (pathAsUtf8)
     shownPath = CodesOf(MapCharacters(DecodeUtf8(path).characters, SetOf(settings)));
-    date = CodesOf(MapCharacters(DecodeLatin1(date), SetOf(settings)));
-  }
+  // The model's date is plain ASCII, which keeps its bytes.
   Listing listing(settings, shownPath, date);
   return listing.Run(TextAsPrinted(input, settings).characters);
 }

@@ -37,6 +37,10 @@ struct Settings {
   // page in 300-per-inch dots, in portrait and in landscape; 0: the layout
   // table's columns as they stand, as the formatter takes a layout.
   int portraitWidthDots = 0, landscapeWidthDots = 0;
+  // The character set of the locale, which file names are written in: an
+  // ASCII one (C, POSIX), UTF-8, or Latin-1.
+  enum class Names { Ascii, Utf8, Latin1 };
+  Names names = Names::Ascii;
 };
 
 // The logical page widths of Letter and A4 (HP's table).
@@ -46,6 +50,9 @@ inline constexpr int kA4WidthDots[2] = {2338, 3389};
 // The moment the header shows; weekday 0 is Sunday, month 1 is January.
 struct Moment {
   int year = 2003, month = 3, day = 5, weekday = 3, hour = 14, minute = 7;
+  // The locale's names of the weekday and the month as the symbol set's
+  // codes; empty: English.
+  std::string weekdayName = {}, monthName = {};
 };
 
 // Every write of the job, in order, from the reset command to the last byte.

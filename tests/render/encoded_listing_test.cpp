@@ -38,8 +38,8 @@ TEST(EncodedListing, PrintsTheCharactersTheSymbolSetHas) {
     std::string line;
   };
   const Case cases[] = {
-      {true, "      1: Grüße ─┼─ \"zitiert\" - ☺ o ?"},
-      {false, "      1: Grüße -+- \"zitiert\" - ? o ?"},
+      {true, "      1: Grüße ─┼─ \"zitiert\" - ☺ o EUR"},
+      {false, "      1: Grüße -+- \"zitiert\" - ? o EUR"},
   };
   for (const Case& c : cases) {
     ListingOptions options;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/text/text_encoding.h"
 #include "window/form/ProChLst.h"
 #include "window/form/error_box.h"
 #include "window/form/file_drop.h"
@@ -368,11 +369,15 @@ void TfrmMain::CreateEncodingChoice() {
   cbTextEncoding = Place(new QComboBox, pnlBottom, 440, 98, 100, 21);
   cbTextEncoding->setObjectName("cbTextEncoding");
   lblTextEncoding->setBuddy(cbTextEncoding);
-  cbTextEncoding->addItems({QStringLiteral("As bytes"), QStringLiteral("UTF-8"),
-                            QStringLiteral("Latin-1"), QStringLiteral("Automatic")});
+  // The system's character set first, as the console reads a file without
+  // /enc:, saying what it stands for here.
+  cbTextEncoding->addItems(
+      {QStringLiteral("System (%1)").arg(QString::fromStdString(SystemEncodingDescription())),
+       QStringLiteral("As bytes"), QStringLiteral("UTF-8"), QStringLiteral("Latin-1"),
+       QStringLiteral("Automatic")});
   cbTextEncoding->setStatusTip(
-      QStringLiteral("Text Encoding|Select how files are read: as bytes, UTF-8, Latin-1, or "
-                     "UTF-8 where a file is all UTF-8"));
+      QStringLiteral("Text Encoding|Select how files are read: in the system's character set, "
+                     "as bytes, UTF-8, Latin-1, or UTF-8 where a file is all UTF-8"));
   lblTextEncoding->setStatusTip(cbTextEncoding->statusTip());
 }
 

@@ -98,7 +98,7 @@ class TfrmMain : public QMainWindow {
   QLabel* lblSendAs;
   QComboBox* cbSendAs;
   QLabel* lblTextEncoding;
-  QComboBox* cbTextEncoding;  // As bytes, UTF-8, Latin-1, Automatic
+  QComboBox* cbTextEncoding;  // System, As bytes, UTF-8, Latin-1, Automatic
 
   // The status bars.
   QFrame* statMainInfo;

@@ -238,6 +238,7 @@ ListingOptions TfrmMain::FormOptions() const {
   options.PrintBars = ckPrintBars->isChecked();
   // In the order of the choice's items.
   const std::optional<EncodingChoice> encodings[] = {
+      SystemEncodingChoice(),
       std::nullopt,
       EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}},
       EncodingChoice{false, {TextEncoding::Kind::Latin1, {}}},

@@ -139,7 +139,8 @@ TEST(MainFormReader, EveryControlHasANameAndItsHintAsDescription) {
       {form.cbSendAs, "Send as",
        "Send as PCL or as PDF; Automatic: PDF to driverless printers, PCL to the others"},
       {form.cbTextEncoding, "Text encoding",
-       "Select how files are read: as bytes, UTF-8, Latin-1, or UTF-8 where a file is all UTF-8"},
+       "Select how files are read: in the system's character set, as bytes, UTF-8, Latin-1, or "
+       "UTF-8 where a file is all UTF-8"},
       {form.spinBarHeight, "Bar height in lines", "Select height of bar overlay"},
       {form.listFiles, "Files to print", "List of files to print"},
       {form.ckLandscape, "Landscape", "Print lin landscape format"},
@@ -166,7 +167,7 @@ TEST(MainFormReader, EveryControlHasANameAndItsHintAsDescription) {
     EXPECT_EQ(labels.first().first->object(),
               box == form.cbSendAs ? static_cast<QObject*>(form.lblSendAs) : form.lblTextEncoding);
   }
-  form.cbTextEncoding->setCurrentIndex(2);
+  form.cbTextEncoding->setCurrentIndex(3);
   EXPECT_EQ(AccessibleText(form.cbTextEncoding, QAccessible::Value), "Latin-1");
   // Every focusable control has a name.
   for (QWidget* widget : form.findChildren<QWidget*>())

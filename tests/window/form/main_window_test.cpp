@@ -807,8 +807,9 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
   {
     FormRig rig;
     TfrmMain& form = rig.Open();
-    ASSERT_EQ(form.cbTextEncoding->count(), 4);
-    EXPECT_EQ(form.cbTextEncoding->currentText(), "As bytes");
+    ASSERT_EQ(form.cbTextEncoding->count(), 5);
+    EXPECT_EQ(form.cbTextEncoding->currentText(),
+              QString::fromStdString("System (" + SystemEncodingDescription() + ")"));
     EXPECT_EQ(form.lblTextEncoding->text(), "Text &encoding");
     EXPECT_TRUE(form.cbTextEncoding->statusTip().startsWith("Text Encoding|"));
   }
@@ -819,7 +820,10 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
     std::optional<EncodingChoice> encoding;
     const char* label;
   };
+  const std::string system = "System (" + SystemEncodingDescription() + ")";
   const Case cases[] = {
+      {system.c_str(), true, SystemEncodingChoice(),
+       SystemEncodingChoice() ? "2 characters could not be printed in the PC-8 symbol set" : ""},
       {"As bytes", true, std::nullopt, ""},
       {"UTF-8", true, utf8, "2 characters could not be printed in the PC-8 symbol set"},
       {"UTF-8", false, utf8, "2 characters could not be printed in the Roman-8 symbol set"},
@@ -834,7 +838,7 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
     SCOPED_TRACE(std::string(c.choice) + (c.ibm ? "" : ", No IBM"));
     FormRig rig;
     TfrmMain& form = rig.Open();
-    rig.files.files["/src/grüße.txt"].bytes = "Gr\u00fc\u00dfe \u20ac \u65e5\r\n";
+    rig.files.files["/src/grüße.txt"].bytes = "Gr\u00fc\u00dfe \u2620 \u2720\r\n";
     rig.Add({"/src/grüße.txt"});
     form.cbTextEncoding->setCurrentText(c.choice);
     if (!c.ibm) form.cknoibm->click();
@@ -852,9 +856,9 @@ TEST(MainForm, TheTextEncodingChoiceReachesTheEngineAndTheStatusLabelCountsWhatW
   // Two files: the count of the whole run.
   FormRig rig;
   TfrmMain& form = rig.Open();
-  rig.files.files["/a.txt"].bytes = "\u20ac\n";
+  rig.files.files["/a.txt"].bytes = "\u2620\n";
   rig.files.files["/b.txt"].bytes = "ok\n";
-  rig.files.files["/c.txt"].bytes = "\u65e5\u672c\n";
+  rig.files.files["/c.txt"].bytes = "\u2622\u2623\n";
   rig.Add({"/a.txt", "/b.txt", "/c.txt"});
   form.cbTextEncoding->setCurrentText("UTF-8");
   form.actPrint->trigger();

@@ -157,8 +157,8 @@ TEST(PrintRun, WithoutAPrinterTheChoosersErrorIsTheRunsError) {
   EXPECT_EQ(rig.spooler.completedDocuments, 1);
 }
 
-// Read as UTF-8, the euro sign and the two CJK characters have no place in
-// either symbol set: the run's report counts the characters of all its
+// Read as UTF-8, the three signs (of no script) have no place in either
+// symbol set, nor a Latin form: the run's report counts the characters of all its
 // files, one listing's only its own.
 TEST(PrintRun, TheReportCountsWhatTheWholeRunLost) {
   struct Case {
@@ -168,9 +168,9 @@ TEST(PrintRun, TheReportCountsWhatTheWholeRunLost) {
   for (const Case& c : {Case{true, SymbolSet::Pc8}, Case{false, SymbolSet::Roman8}}) {
     SCOPED_TRACE(c.ibm ? "IBM" : "No IBM");
     RunRig rig;
-    rig.files.files["/a.txt"].bytes = "\u20ac\n";
+    rig.files.files["/a.txt"].bytes = "\u2620\n";
     rig.files.files["/b.txt"].bytes = "ok\n";
-    rig.files.files["/c.txt"].bytes = "\u65e5\u672c\n";
+    rig.files.files["/c.txt"].bytes = "\u2622\u2623\n";
     PrintRunSettings settings = StartSettings();
     settings.options.IbmSymbolSet = c.ibm;
     settings.options.Encoding = EncodingChoice{false, {TextEncoding::Kind::Utf8, {}}};

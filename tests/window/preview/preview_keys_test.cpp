@@ -48,12 +48,13 @@ TEST_F(PreviewKeys, TheTextEncodingChangesThePages) {
     for (int i = 0; i < 150; ++i) text += "\xc3\xa9";
     text += "\r\n";
   }
+  form.cbTextEncoding->setCurrentIndex(form.cbTextEncoding->findText("As bytes"));
   PreviewWindow& preview = OpenPreview(text);
   const std::size_t asBytes = preview.PageCount();
-  form.cbTextEncoding->setCurrentIndex(1);  // UTF-8
+  form.cbTextEncoding->setCurrentIndex(form.cbTextEncoding->findText("UTF-8"));
   ASSERT_TRUE(WaitUntilDrawn(preview));
   EXPECT_LT(preview.PageCount(), asBytes);
-  form.cbTextEncoding->setCurrentIndex(0);
+  form.cbTextEncoding->setCurrentIndex(form.cbTextEncoding->findText("As bytes"));
   ASSERT_TRUE(WaitUntilDrawn(preview));
   EXPECT_EQ(preview.PageCount(), asBytes);
 }
