@@ -144,12 +144,15 @@ void TFileOpen::Execute() {
   const QStringList filters = QtNameFilters(Dialog.Filter);
   dialog.setNameFilters(filters);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+  FSettings.Restore(dialog);
   // The list as the dialog accepted it; asked afterwards, the dialog would
   // give the files in its view's order instead.
   QStringList accepted;
   connect(&dialog, &QFileDialog::filesSelected, this,
           [&accepted](const QStringList& files) { accepted = files; });
-  if (dialog.exec() != QDialog::Accepted) return;
+  const int result = dialog.exec();
+  FSettings.Keep(dialog);
+  if (result != QDialog::Accepted) return;
   FFileBytes = dialog.Bytes().isEmpty() ? SystemBytesOf(accepted) : dialog.Bytes();
   if (FFileBytes.isEmpty()) return;
   FFiles.clear();

@@ -1,15 +1,21 @@
 #include "window/form/session_settings.h"
 
+#include <QFileDialog>
 #include <QSettings>
 
 namespace vorn {
 
-// Without a temporary folder the settings point below a file, where no
-// folder can be made and nothing can be written.
+// Below a device no folder can be made: Qt reads no settings there and
+// writes none, not even a lock file.
 SessionSettings::SessionSettings() {
-  const QString folder = FFolder.isValid() ? FFolder.path() : QStringLiteral("/dev/null/settings");
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-    QSettings::setPath(format, QSettings::UserScope, folder);
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/settings"));
 }
+
+void SessionSettings::Restore(QFileDialog& dialog) const {
+  if (!FDialogState.isEmpty()) dialog.restoreState(FDialogState);
+}
+
+void SessionSettings::Keep(const QFileDialog& dialog) { FDialogState = dialog.saveState(); }
 
 }  // namespace vorn

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -228,6 +230,8 @@ void PreviewWindow::Open(const QString& path, const PreviewSettings& settings,
   struct stat info {};
   FFileSize = stat(FPathBytes.constData(), &info) == 0 ? info.st_size : 0;
   FFailed = false;
+  // Opened again, the window is the user's once more.
+  FCloseWhenSaved = false;
   setWindowTitle(QStringLiteral("Preview - ") + QFileInfo(path).fileName());
   Start(settings, 0);
   if (!isVisible()) FitScreen();
@@ -391,6 +395,7 @@ void PreviewWindow::ExportProgress() {
     statusBar()->showMessage(QStringLiteral("Saved ") + name, 5000);
   }
   UpdateCounter();
+  if (FCloseWhenSaved) close();
 }
 
 // The counter, and the buttons that can do something now.
@@ -436,8 +441,31 @@ void PreviewWindow::Fail(std::exception_ptr error) {
 }
 
 // Closed, the window keeps nothing running: the listing, its pages and an
-// unfinished PDF (which leaves no file) end.
+// unfinished PDF (which leaves no file) end. The user asked for the PDF and
+// a long one takes a while, so closing while it is saved does not throw it
+// away unasked: kept on (the default), the window stays, showing the
+// progress, and closes once the PDF is whole; stopped, nothing is written.
 void PreviewWindow::closeEvent(QCloseEvent* event) {
+  if (Saving()) {
+    const QString name = QFileInfo(QFile::decodeName(FExport->Path().c_str())).fileName();
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Stop saving ") + name + u'?', QMessageBox::NoButton, this);
+    box.setInformativeText(QStringLiteral(
+        "The PDF is not finished. Stopped, no file is written; kept on, the preview closes "
+        "when it is saved."));
+    QPushButton* keep = box.addButton(QStringLiteral("Keep saving"), QMessageBox::RejectRole);
+    QPushButton* stop = box.addButton(QStringLiteral("Stop saving"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    // The PDF may have been finished while the question was open.
+    if (box.clickedButton() != stop && Saving()) {
+      FCloseWhenSaved = true;
+      event->ignore();
+      return;
+    }
+  }
+  FCloseWhenSaved = false;
   FExport.reset();
   Stop();
   view->ClearImage();

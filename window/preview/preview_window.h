@@ -135,6 +135,7 @@ class PreviewWindow : public QMainWindow {
   } FAsked;
   bool FLastWanted = false;  // Last was pressed while the index was being made
   bool FFailed = false;
+  bool FCloseWhenSaved = false;  // closed while saving, and the saving kept on
   QActionGroup* FZoomGroup;
 };
 

@@ -310,6 +310,41 @@ TEST(OpenDialog, NothingIsStoredBetweenRuns) {
   EXPECT_EQ(FilesNamed(home.path(), "*.conf"), QStringList());
 }
 
+// The dialog's history passes from one Open dialog to the next in memory: while the form lives,
+// nothing is made for them in $TMPDIR, so a signal that ends the program can leave nothing there.
+TEST(OpenDialog, KeepsItsHistoryForTheRunInMemory) {
+  KeepCurrentDirectory keep;
+  QTemporaryDir top;
+  ASSERT_TRUE(top.isValid());
+  const QString temp = top.filePath("tmp"), first = top.filePath("first"),
+                second = top.filePath("second");
+  for (const QString& folder : {temp, first, second}) ASSERT_TRUE(QDir().mkpath(folder));
+  ScopedEnvironment environment({{"TMPDIR", temp}});
+  FormRig rig;
+  TfrmMain& form = rig.Open();
+  rig.answerer.Then([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    dialog->setDirectory(first);
+    dialog->setDirectory(second);
+    dialog->reject();
+  });
+  form.actOpen->trigger();
+  QStringList history;
+  rig.answerer.Then([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    history = dialog->history();
+    dialog->reject();
+  });
+  form.actOpen->trigger();
+  EXPECT_EQ(rig.answerer.dialogsSeen, 2);
+  EXPECT_TRUE(history.contains(second)) << history.join(" | ").toStdString();
+  EXPECT_EQ(QDir(temp)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                .join(" | ")
+                .toStdString(),
+            "");
+}
+
 QMimeData* UrlData(const QList<QUrl>& urls) {
   auto* data = new QMimeData;
   data->setUrls(urls);

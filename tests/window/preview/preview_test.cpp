@@ -4,10 +4,12 @@
 // window answers.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -335,6 +337,60 @@ TEST_F(PreviewTest, SaveAsPdfWritesThePagesShown) {
   EXPECT_NE(rig.answerer.boxes[0].text.indexOf("Cannot create"), -1)
       << rig.answerer.boxes[0].text.toStdString();
   EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// Closed while it saves a long listing, the preview asks whether to stop.
+// Kept on, the PDF is finished, whole, and the window closes when it is
+// saved; stopped, the window closes at once and leaves no file at all.
+TEST_F(PreviewTest, ClosedWhileSavingAsksAndFinishesOrLeavesNoFile) {
+  constexpr int kLines = 78 * 240 + 1;  // 241 pages
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept on" : "stopped");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath("listing.pdf");
+    PreviewWindow& preview = OpenPreview(NumberedLines(kLines));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.Indexed(); }, 60000));
+    ASSERT_EQ(preview.PageCount(), 241u);
+    QString asked;
+    rig.answerer.Then([&](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      ASSERT_NE(box, nullptr);
+      asked = box->text();
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == (keep ? "Keep saving" : "Stop saving")) button->click();
+    });
+    preview.SavePdf(pdf);
+    ASSERT_TRUE(preview.Saving());
+    const bool closed = preview.close();
+    EXPECT_EQ(asked, "Stop saving listing.pdf?");
+    EXPECT_EQ(rig.answerer.dialogsSeen, 1);
+    const QStringList left =
+        QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    if (!keep) {
+      EXPECT_TRUE(closed);
+      EXPECT_FALSE(preview.isVisible());
+      EXPECT_FALSE(preview.Saving());
+      EXPECT_EQ(left.join(" | ").toStdString(), "");
+      continue;
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(preview.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.isVisible(); }, 120000));
+    EXPECT_FALSE(preview.Saving());
+    EXPECT_TRUE(rig.answerer.boxes.empty());
+    const std::string info = RunTool("pdfinfo", {pdf});
+    const auto pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 241) << info;
+    const std::string text = RunTool("pdftotext", {"-f", "241", "-layout", pdf, "-"});
+    EXPECT_NE(text.find(std::to_string(kLines) + ": line " + std::to_string(kLines)),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"listing.pdf"});
+    rig.answerer.dialogsSeen = 0;
+  }
 }
 
 TEST_F(PreviewTest, AFileThatCannotBeReadIsReported) {
