@@ -46,6 +46,21 @@ std::string ListingBytes(const std::string& content, ListingOptions options,
   return spooler.Bytes();
 }
 
+std::string ListingBytesFor(const std::string& content, ListingOptions options,
+                            const Paper& paper) {
+  FixedPrinterList printers({"Printer"}, 0);
+  RecordingSpooler spooler;
+  FixedClock clock(2003, 3, 5, 14, 7);
+  MemoryFileOpener files;
+  files.files["/src/a.txt"].bytes = content;
+  PageLayout layout;
+  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  FitLayoutToPaper(paper, options.Compressed, options.Landscape, layout);
+  options.PrinterIndex = 0;
+  VornListProcess("/src/a.txt", options, layout, {printers, spooler, clock, files});
+  return spooler.Bytes();
+}
+
 std::string WithTextLength(std::string bytes, int linesPerPage) {
   const std::string command = "\x1b&l" + std::to_string(linesPerPage) + "F";
   if (bytes.find(command) != std::string::npos) return bytes;

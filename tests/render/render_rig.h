@@ -17,6 +17,11 @@ namespace vorn::render::testing {
 std::string ListingBytes(const std::string& content, ListingOptions options,
                          const JobSettings& settings = {});
 
+// The same, laid out for paper as the programs lay a listing out for the
+// paper it is printed on.
+std::string ListingBytesFor(const std::string& content, ListingOptions options,
+                            const Paper& paper);
+
 // The stream with the text-length command ESC "&l" lines "F" right after the
 // line-spacing command, where the engine does not send it yet.
 std::string WithTextLength(std::string bytes, int linesPerPage);
