@@ -64,6 +64,9 @@ DocumentFormat ChooseDocumentFormat(const Switches& switches) {
   const std::string media = switches.media.value_or("");
   if (media.empty()) return format;
   const std::optional<Paper> paper = PaperByName(media);
+  if (!paper && PaperNameOutOfRange(media))
+    RaiseException("Paper size out of range for /media: " + media +
+                   " (each side from 1 in to 1.5 m)");
   if (!paper)
     RaiseException("Unknown paper size for /media: " + media + " (known: " + KnownPaperNames() +
                    "or an IPP media name such as iso_a4_210x297mm)");

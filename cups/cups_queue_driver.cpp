@@ -274,8 +274,11 @@ std::optional<Paper> PaperOfSize(const cups_size_t& size) {
   if (size.width <= 0 || size.length <= 0) return std::nullopt;
   constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
   const std::string_view name = size.media;
-  return Paper{std::string(name), size.width * kPointsPerHundredthMm,
-               size.length * kPointsPerHundredthMm, !name.ends_with("in"), std::string(name)};
+  Paper paper{std::string(name), size.width * kPointsPerHundredthMm,
+              size.length * kPointsPerHundredthMm, !name.ends_with("in"), std::string(name)};
+  // A size no printer takes is no paper: the system's counts instead.
+  if (!PaperSizeInRange(paper)) return std::nullopt;
+  return paper;
 }
 
 bool TakesPcl(PrintServerConnection& http, const cups_dest_t& dest, int depth) {

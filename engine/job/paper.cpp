@@ -1,12 +1,16 @@
 #include "engine/job/paper.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/base/ascii_case.h"
 
@@ -73,9 +77,23 @@ std::optional<Paper> PaperFromKeyword(const std::string& keyword) {
   return MakePaper(keyword, *width, *height, unit == "mm", keyword);
 }
 
-// The first word of a papersize file, without comments.
+// The most of a papersize file that is read: a paper's name is a word.
+constexpr std::size_t kPaperFileLimit = 4096;
+
+// The first word of a papersize file, without comments; nothing from a file
+// that is not a regular one (a FIFO would wait for ever, a device never end)
+// and no more than its first kPaperFileLimit bytes.
 std::string FirstWordOfFile(const char* path) {
-  std::ifstream file(path);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {};
+  struct stat status {};
+  std::string text(kPaperFileLimit, '\0');
+  ssize_t got = -1;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    got = ::read(fd, text.data(), text.size());
+  ::close(fd);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  std::istringstream file(text);
   std::string word;
   while (file >> word) {
     if (word[0] != '#') return word.substr(0, word.find('#'));
@@ -87,12 +105,28 @@ std::string FirstWordOfFile(const char* path) {
 
 }  // namespace
 
+bool PaperSizeInRange(const Paper& paper) {
+  // A side from 1 inch to 1.5 metres: what printers take, and what the
+  // page model counts in whole units without overflow.
+  constexpr double kSmallest = kPointsPerInch;
+  constexpr double kLargest = 1500 / kMillimetresPerInch * kPointsPerInch;
+  auto sane = [](double side) { return side >= kSmallest && side <= kLargest; };
+  return sane(paper.widthPoints) && sane(paper.heightPoints);
+}
+
 std::optional<Paper> PaperByName(std::string_view name) {
   const std::string lower = LowerAscii(name);
   for (const NamedSize& size : kNamedSizes)
     if (size.name == lower)
       return MakePaper(lower, size.width, size.height, size.metric, size.keyword);
-  return PaperFromKeyword(lower);
+  std::optional<Paper> paper = PaperFromKeyword(lower);
+  if (paper && !PaperSizeInRange(*paper)) return std::nullopt;
+  return paper;
+}
+
+bool PaperNameOutOfRange(std::string_view name) {
+  const std::optional<Paper> paper = PaperFromKeyword(LowerAscii(name));
+  return paper && !PaperSizeInRange(*paper);
 }
 
 namespace {

@@ -21,10 +21,18 @@ struct Paper {
   bool operator==(const Paper&) const = default;
 };
 
+// True when each side of the paper is from 1 inch to 1.5 metres, the sizes
+// printers take; others (and NaN, infinite sizes) are no paper at all.
+bool PaperSizeInRange(const Paper& paper);
+
 // Letter case does not matter. Takes libpaper's names (a4, letter, legal,
 // executive, a3, a5, b5, ...) and IPP media keywords, whose last part gives
-// the size (iso_a4_210x297mm, na_letter_8.5x11in, custom_x_100x150mm).
+// the size (iso_a4_210x297mm, na_letter_8.5x11in, custom_x_100x150mm);
+// none for a size out of range (PaperSizeInRange).
 std::optional<Paper> PaperByName(std::string_view name);
+
+// True when name is an IPP media keyword whose size is out of range.
+bool PaperNameOutOfRange(std::string_view name);
 
 // The common names PaperByName knows, as a list for a user.
 std::vector<std::string_view> CommonPaperNames();

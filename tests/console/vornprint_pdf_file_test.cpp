@@ -119,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {reference::kA4WidthDots[0], reference::kA4WidthDots[1]}}));
 
+TEST_F(PdfFiles, APaperOutOfRangeIsReportedBeforeAnythingIsWritten) {
+  for (const std::string media : {"custom_x_1e17x5mm", "custom_x_10x297mm"}) {
+    SCOPED_TRACE(media);
+    const ChildResult result = Print({"/o:out.pdf", "/media:" + media}, "letter");
+    EXPECT_EQ(MaskAddress(result.out),
+              kBanner +
+                  "Exception Exception in module VornPrint at ########.\r\n"
+                  "Paper size out of range for /media: " +
+                  media + " (each side from 1 in to 1.5 m).\r\n\r\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+  }
+}
+
 TEST_F(PdfFiles, AnUnknownPaperIsReportedBeforeAnythingIsWritten) {
   for (const std::string media : {"a9", "iso_a4", "letterx", "0x0mm"}) {
     SCOPED_TRACE(media);

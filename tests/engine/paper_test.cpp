@@ -1,6 +1,7 @@
 // Paper by name and the system's paper, in libpaper's order.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cmath>
@@ -82,6 +83,8 @@ TEST(Paper, SystemPaperComesFromPapersizeThenPaperconfThenLetter) {
   vorn::testing::ScratchDir dir;
   const std::string conf =
       dir.Write("papersize", "# the site's paper\n\n  Legal  # for the lawyers\n");
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* papersize;
     std::string paperconf;
@@ -93,6 +96,13 @@ TEST(Paper, SystemPaperComesFromPapersizeThenPaperconfThenLetter) {
       {"", conf, "legal"},
       {nullptr, dir / "missing", "letter"},
       {"no-such-paper", conf, "letter"},
+      // Read only when a regular file, and only its first bytes: a device
+      // would never end, a FIFO without a writer would wait for ever.
+      {nullptr, "/dev/zero", "letter"},
+      {nullptr, fifo, "letter"},
+      {nullptr, dir.Write("big", std::string(1 << 20, ' ') + "legal\n"), "letter"},
+      // A size no printer takes is no paper.
+      {"custom_x_1e17x5mm", conf, "letter"},
   };
   for (const Case& c : cases) {
     ScopedVariable size("PAPERSIZE", c.papersize);
@@ -108,6 +118,32 @@ TEST(Paper, ListingPaperIsTheAskedThenTheDestinationsThenTheSystems) {
   EXPECT_EQ(ListingPaper(a4, legal), a4);
   EXPECT_EQ(ListingPaper(std::nullopt, legal), legal);
   EXPECT_EQ(ListingPaper(std::nullopt, std::nullopt), *PaperByName("a5"));
+}
+
+// Sizes outside what any printer takes (a side under 1 inch or over 1.5 m,
+// infinite) are no paper, and say so; the ends of the range are paper.
+TEST(Paper, SizesOutOfRangeAreNoPaper) {
+  struct Case {
+    const char* name;
+    bool paper;
+    bool outOfRange;
+  };
+  const Case cases[] = {
+      {"custom_x_25.4x25.4mm", true, false},
+      {"custom_x_1500x1500mm", true, false},
+      {"custom_x_25x297mm", false, true},
+      {"custom_x_210x1501mm", false, true},
+      {"custom_x_1e17x5mm", false, true},
+      {"custom_x_infx297mm", false, true},
+      {"custom_x_0.5x11in", false, true},
+      {"custom_x_nanx11in", false, false},
+      {"a4", true, false},
+      {"no-such-paper", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PaperByName(c.name).has_value(), c.paper) << c.name;
+    EXPECT_EQ(PaperNameOutOfRange(c.name), c.outOfRange) << c.name;
+  }
 }
 
 }  // namespace
