@@ -40,8 +40,8 @@ std::string Subset(const char* file, const std::vector<bool>& used) {
   hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
   for (std::size_t glyph = 0; glyph < used.size(); ++glyph)
     if (used[glyph]) hb_set_add(glyphs, static_cast<hb_codepoint_t>(glyph));
-  // A rasteriser of PDFs draws without the fonts' hints.
-  hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+  // The hints stay: rasterisers use them, and the glyphs look as before.
+  hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
   const Face subset(hb_subset_or_fail(face.get(), input.get()));
   if (!subset) RaiseException(std::string("Cannot subset the listing font ") + file);
   const Blob data(hb_face_reference_blob(subset.get()));
@@ -270,8 +270,13 @@ std::string PdfFonts::Write(const Objects& objects, int level) const {
     cidFont += metrics.trueType ? "CIDFontType2" : "CIDFontType0";
     cidFont += "/BaseFont/" + name + kIdentitySystem + "/FontDescriptor " +
                std::to_string(embedded[font.face].descriptor) + " 0 R/DW ";
-    // Every glyph advances by one column, whatever its own width.
+    // Every glyph advances by one column, whatever its own width. Some
+    // readers take the default width as a whole number only, so the exact
+    // width is given again for every glyph.
+    AppendPdfInteger(cidFont, std::llround(metrics.advance));
+    cidFont += "/W[0 " + std::to_string(metrics.glyphCount - 1) + ' ';
     AppendPdfNumber(cidFont, metrics.advance, 5);
+    cidFont += ']';
     if (metrics.trueType) cidFont += "/CIDToGIDMap/Identity";
     cidFont += ">>";
     const std::uint32_t cidFontObject = objects.allocate();
