@@ -384,12 +384,15 @@ def main():
             pdf_memory[name], pages[name] = subject.peak_kb, pdf_pages(target)
             pdf_walls[name] = subject.median
             target.unlink()
-        per_page = (pdf_memory["huge"] - pdf_memory["small"]) * 1024 / (pages["huge"] - pages["small"])
+        # The pages in flight weigh what their text does: the growth per
+        # page is that of a million small pages against a few.
+        per_page = (pdf_memory["forms"] - pdf_memory["small"]) * 1024 / (pages["forms"] - pages["small"])
         print(f"Peak memory to PDF: {pdf_memory['small'] / 1024:.1f} MB for 50 KB "
               f"({pages['small']} pages), {pdf_memory['huge'] / 1024:.1f} MB for "
-              f"{huge / MB:g} MB ({pages['huge']} pages, {pdf_walls['huge']:.1f} s): "
-              f"{per_page:.0f} bytes more per page; {pdf_memory['forms'] / 1024:.1f} MB for "
-              f"{million} form feeds ({pages['forms']} pages, {pdf_walls['forms']:.1f} s)")
+              f"{huge / MB:g} MB ({pages['huge']} pages, {pdf_walls['huge']:.1f} s), "
+              f"{pdf_memory['forms'] / 1024:.1f} MB for {million} form feeds "
+              f"({pages['forms']} pages, {pdf_walls['forms']:.1f} s): "
+              f"{per_page:.1f} bytes more per page")
 
         e2e = None
         with print_server(root, build, out) as (env, server):

@@ -85,9 +85,11 @@ TEST(HugeFile, AMillionPagesToPdfTakeNoMoreMemoryThanAThousand) {
     ConsoleCall call;
     call.parameters = {"/f:" + text, "/o:" + pdf};
     call.timeLimit = std::chrono::seconds(1500);
-    // Freed memory held back by AddressSanitizer would count as the
-    // program's: every page frees some.
-    call.sanitizerOptions = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    // What AddressSanitizer holds would count as the program's: freed
+    // memory (every page frees some) and the stacks it keeps for each of
+    // the writer's threads, which fill as the pages go by.
+    call.sanitizerOptions =
+        "quarantine_size_mb=0:thread_local_quarantine_size_kb=0:detect_stack_use_after_return=0";
     const ChildResult result = RunChild(ConsoleRun(call));
     EXPECT_FALSE(result.timedOut);
     EXPECT_FALSE(SanitizerReported(result.err)) << result.err;
