@@ -8,9 +8,11 @@ time divided by VornPrint's, and each time divided by the copy floor's:
 `cat` copying a file of the listing's size to a new file, which is as fast
 as a listing could be written. Then the listing's checksum at a fixed time
 (it must not change when the formatter gets faster), the same for PDF output
-(VornPrint against enscript piped into ps2pdf), the memory checks (1 GB
-against 50 KB input, as PCL and as PDF, with the PDF's pages and the memory
-each page adds), the end-to-end path to a CUPS queue
+(VornPrint against cups-filters' texttopdf and enscript piped into ps2pdf,
+and against the VornPrint of another build given with --baseline, with the
+PDFs' sizes), the memory checks (1 GB against 50 KB input, as PCL and as
+PDF, with the PDF's pages and the memory each page adds, and a million
+pages of form feeds to PDF), the end-to-end path to a CUPS queue
 of the test print server against `lp -o raw` of the same listing, the
 micro-benchmarks and the formatter's instructions per input byte under
 callgrind, and whether each target holds.
@@ -63,11 +65,14 @@ class Subject:
         self.output = Path(output) if output else None
         self.input_bytes = input_bytes
         self.walls, self.peaks = [], []
+        self.output_bytes = 0
 
     def run(self, counted=True):
         if self.output:
             self.output.unlink(missing_ok=True)
         wall, peak = run_timed(self.command, self.stdout_path)
+        if self.output and self.output.exists():
+            self.output_bytes = self.output.stat().st_size
         # Removed at once as well: the file system would otherwise write it
         # back while the next command runs, at that command's cost.
         if self.output:
@@ -183,17 +188,30 @@ def listing_commands(vornprint, inputs, out, copy_floor_source):
     ]
 
 
-def pdf_commands(vornprint, inputs, out):
-    src = inputs["text5"]
+TEXTTOPDF = "/usr/lib/cups/filter/texttopdf"
+
+
+def pdf_commands(vornprint, inputs, out, baseline):
+    src = inputs["text50"]
     size = src.stat().st_size
-    return [
+    subjects = [
         Subject("VornPrint to PDF", [vornprint, f"/f:{src}", f"/o:{out / 'vorn.pdf'}"],
                 out / "vorn.pdf", input_bytes=size),
+    ]
+    if baseline:
+        subjects.append(Subject("VornPrint to PDF, the baseline build",
+                                [baseline, f"/f:{src}", f"/o:{out / 'baseline.pdf'}"],
+                                out / "baseline.pdf", input_bytes=size))
+    subjects += [
+        # A CUPS filter: job, user, title, copies, options, file.
+        Subject("texttopdf (cups-filters)", [TEXTTOPDF, "1", "bench", "bench", "1", "", str(src)],
+                out / "texttopdf.pdf", stdout_path=out / "texttopdf.pdf", input_bytes=size),
         Subject("enscript -C --highlight-bars=2 -G | ps2pdf",
                 ["sh", "-c", f"enscript -q -C --highlight-bars=2 -G -p - '{src}'"
                              f" | ps2pdf - '{out / 'enscript.pdf'}'"],
                 out / "enscript.pdf", input_bytes=size),
     ]
+    return subjects
 
 
 def pdf_pages(path):
@@ -292,6 +310,8 @@ def main():
     parser.add_argument("--tiny", action="store_true",
                         help="small inputs, one run: proves the benchmark works")
     parser.add_argument("--no-end-to-end", action="store_true")
+    parser.add_argument("--baseline", help="another build directory whose VornPrint to PDF is "
+                        "timed alongside, to compare the PDF writers")
     args = parser.parse_args()
 
     root = Path(__file__).resolve().parent.parent
@@ -303,9 +323,9 @@ def main():
     runs = 1 if args.tiny else args.runs
     big = 200_000 if args.tiny else 50 * MB
     huge = 2 * MB if args.tiny else 1000 * MB
-    medium = 200_000 if args.tiny else 5 * MB
+    million = 10_000 if args.tiny else 1 << 20
+    baseline = str(Path(args.baseline).resolve() / "console" / "VornPrint") if args.baseline else None
     sizes = {"text50": (big, []), "crlf50": (big, ["crlf"]), "utf8text50": (big, ["utf8"]),
-             "text5": (medium, []),
              "small": (50_000, []), "huge": (huge, [])}
     try:
         inputs = generate_inputs(tools, data, sizes)
@@ -327,14 +347,18 @@ def main():
         if checksum:
             print(f"\nListing checksum (SHA-256, at a fixed time): {checksum}")
 
-        pdf_subjects = pdf_commands(vornprint, inputs, out)
+        pdf_subjects = pdf_commands(vornprint, inputs, out, baseline)
         alternate(pdf_subjects, runs)
-        pdf_base = pdf_subjects[0].median
-        print(f"\nListing a {medium / MB:g} MB source-like text to PDF "
+        pdf_base = pdf_subjects[0]
+        print(f"\nListing a {big / MB:g} MB source-like text to PDF "
               f"(median of {runs} alternating runs):\n")
         table([(s.name, f"{s.median:.3f}", f"{s.input_bytes / s.median / MB:.1f}",
-                f"{s.peak_kb / 1024:.1f}", f"{s.median / pdf_base:.2f}") for s in pdf_subjects],
-              ["command", "wall s", "MB/s", "peak MB", "time / VornPrint to PDF"])
+                f"{s.peak_kb / 1024:.1f}", f"{s.median / pdf_base.median:.2f}",
+                f"{s.output_bytes / MB:.1f}", f"{s.output_bytes / pdf_base.output_bytes:.2f}")
+               for s in pdf_subjects],
+              ["command", "wall s", "MB/s", "peak MB", "time / VornPrint to PDF", "PDF MB",
+               "size / VornPrint's"])
+        pdf_named = {s.name.split()[0]: s for s in pdf_subjects[1:]}
 
         memory = {}
         for name in ("small", "huge"):
@@ -346,21 +370,29 @@ def main():
               f"{memory['huge'] / 1024:.1f} MB for {huge / MB:g} MB of input")
 
         # To PDF: the file is written, so that its pages can be counted.
-        pdf_memory, pages = {}, {}
-        for name in ("small", "huge"):
+        forms = data / "formfeeds.txt"
+        if not forms.exists() or forms.stat().st_size != million:
+            forms.write_bytes(b"\f" * million)
+        pdf_memory, pages, pdf_walls = {}, {}, {}
+        for name, source in (("small", inputs["small"]), ("huge", inputs["huge"]),
+                             ("forms", forms)):
             target = out / f"{name}.pdf"
             target.unlink(missing_ok=True)
-            subject = Subject(f"{name} to PDF", [vornprint, f"/f:{inputs[name]}", f"/o:{target}"],
+            subject = Subject(f"{name} to PDF", [vornprint, f"/f:{source}", f"/o:{target}"],
                               None)
             alternate([subject], 1)
             pdf_memory[name], pages[name] = subject.peak_kb, pdf_pages(target)
-            pdf_wall = subject.median
+            pdf_walls[name] = subject.median
             target.unlink()
-        per_page = (pdf_memory["huge"] - pdf_memory["small"]) * 1024 / (pages["huge"] - pages["small"])
+        # The pages in flight weigh what their text does: the growth per
+        # page is that of a million small pages against a few.
+        per_page = (pdf_memory["forms"] - pdf_memory["small"]) * 1024 / (pages["forms"] - pages["small"])
         print(f"Peak memory to PDF: {pdf_memory['small'] / 1024:.1f} MB for 50 KB "
               f"({pages['small']} pages), {pdf_memory['huge'] / 1024:.1f} MB for "
-              f"{huge / MB:g} MB ({pages['huge']} pages, {pdf_wall:.1f} s): "
-              f"{per_page:.0f} bytes more per page")
+              f"{huge / MB:g} MB ({pages['huge']} pages, {pdf_walls['huge']:.1f} s), "
+              f"{pdf_memory['forms'] / 1024:.1f} MB for {million} form feeds "
+              f"({pages['forms']} pages, {pdf_walls['forms']:.1f} s): "
+              f"{per_page:.1f} bytes more per page")
 
         e2e = None
         with print_server(root, build, out) as (env, server):
@@ -382,10 +414,14 @@ def main():
         checks = [
             ("within 1.5x the copy floor", base / floor <= 1.5),
             ("at least 20x faster than enscript", by_name["enscript"].median / base >= 20),
-            ("PDF at least 4x faster than enscript | ps2pdf",
-             pdf_subjects[1].median / pdf_base >= 4),
-            ("PDF of 1 GB under 64 MB peak", pdf_memory["huge"] < 64 * 1024),
-            ("PDF memory grows at most 100 bytes per page", per_page <= 100),
+            ("PDF at least 2x faster than texttopdf",
+             pdf_named["texttopdf"].median / pdf_base.median >= 2),
+            ("PDF at least 40x faster than enscript | ps2pdf",
+             pdf_named["enscript"].median / pdf_base.median >= 40),
+            ("PDF peak under 32 MB for 50 MB, 1 GB and a million pages",
+             max(pdf_base.peak_kb, pdf_memory["huge"], pdf_memory["forms"]) < 32 * 1024),
+            ("PDF memory grows at most 20 bytes per page", per_page <= 20),
+            ("PDF of 1 GB under 40 s", pdf_walls["huge"] < 40),
             ("at least 1.5x faster than pr -n", by_name["pr"].median / base >= 1.5),
             ("/enc:utf-8 on ASCII text within 20 % of the byte path",
              named[UTF8_ASCII].median / base <= 1.2),
@@ -394,6 +430,12 @@ def main():
             ("1 GB peak within 1 MB of 50 KB peak", memory["huge"] - memory["small"] <= 1024),
             ("print to file under 8 MB peak", subjects[0].peak_kb < 8 * 1024),
         ]
+        if baseline:
+            old = pdf_subjects[1]
+            checks.append(("PDF at least 5x faster than the baseline build",
+                           old.median / pdf_base.median >= 5))
+            checks.append(("PDF at most 0.65x the baseline build's size",
+                           pdf_base.output_bytes <= 0.65 * old.output_bytes))
         if per_byte is not None:
             checks.append(("formatter at most 3 instructions per input byte", per_byte <= 3))
         if e2e:

@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 
 #include <string>
 
@@ -65,6 +66,22 @@ ListingFont::LoadedFace ListingFont::Load(const char* file) {
   if (FT_Load_Glyph(face, loaded.glyphs['H'], FT_LOAD_NO_SCALE) != 0)
     RaiseException(std::string("Cannot read the listing font ") + file);
   loaded.capHeightPerEm = static_cast<double>(face->glyph->metrics.height) / face->units_per_EM;
+  Metrics& metrics = loaded.metrics;
+  const double perMille = 1000.0 / face->units_per_EM;
+  metrics.file = file;
+  if (const char* name = FT_Get_Postscript_Name(face); name != nullptr)
+    metrics.postScriptName = name;
+  metrics.trueType = (face->face_flags & FT_FACE_FLAG_SFNT) != 0 &&
+                     std::string(FT_Get_Font_Format(face)) == "TrueType";
+  metrics.advance = loaded.advancePerEm * 1000;
+  metrics.ascent = face->ascender * perMille;
+  metrics.descent = face->descender * perMille;
+  metrics.capHeight = loaded.capHeightPerEm * 1000;
+  metrics.box[0] = face->bbox.xMin * perMille;
+  metrics.box[1] = face->bbox.yMin * perMille;
+  metrics.box[2] = face->bbox.xMax * perMille;
+  metrics.box[3] = face->bbox.yMax * perMille;
+  metrics.glyphCount = static_cast<std::uint32_t>(face->num_glyphs);
   loaded.face = cairo_ft_font_face_create_for_ft_face(face, 0);
   // The FreeType face goes with cairo's.
   if (cairo_font_face_set_user_data(loaded.face, &kFaceKey, face, DoneFace) != CAIRO_STATUS_SUCCESS)
@@ -82,13 +99,18 @@ ListingFont::Glyph ListingFont::Find(const FontSize& size, char32_t character) c
   return {own, 0};
 }
 
-cairo_matrix_t ListingFont::Matrix(int face, const FontSize& size) const {
+ListingFont::Scale ListingFont::ScaleOf(int face, const FontSize& size) const {
   const int own = size.linePrinter ? kLinePrinter : kCourier;
   const double height =
       face == own ? size.height
                   : size.height * faces_[own].capHeightPerEm / faces_[face].capHeightPerEm;
+  return {size.advance / faces_[face].advancePerEm, height};
+}
+
+cairo_matrix_t ListingFont::Matrix(int face, const FontSize& size) const {
+  const Scale scale = ScaleOf(face, size);
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, size.advance / faces_[face].advancePerEm, height);
+  cairo_matrix_init_scale(&matrix, scale.across, scale.up);
   return matrix;
 }
 

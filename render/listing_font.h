@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/page_content.h"
@@ -36,11 +37,28 @@ class ListingFont {
   // a font: from the font's own face where it has one, else the other's.
   Glyph Find(const FontSize& size, char32_t character) const;
   cairo_font_face_t* Face(int face) const { return faces_[face].face; }
-  // The font matrix of a face in a font: scaled across so that a glyph
+  // How a face's em square is scaled in a font: across so that a glyph
   // advances by exactly one column; up so that the font's own face is as
   // tall as the font's height, and the other face's capitals as tall as
   // the font's own.
+  struct Scale {
+    double across = 0, up = 0;
+  };
+  Scale ScaleOf(int face, const FontSize& size) const;
+  // That scale as cairo's font matrix.
   cairo_matrix_t Matrix(int face, const FontSize& size) const;
+
+  // What a PDF that embeds a face says of it, in 1/1000 of its em.
+  struct Metrics {
+    const char* file = nullptr;
+    std::string postScriptName;
+    bool trueType = false;  // else CFF outlines in OpenType
+    double advance = 0;     // of every glyph: the faces are monospaced
+    double ascent = 0, descent = 0, capHeight = 0;
+    double box[4] = {};  // left, bottom, right, top
+    std::uint32_t glyphCount = 0;
+  };
+  const Metrics& MetricsOf(int face) const { return faces_[face].metrics; }
 
   ListingFont(const ListingFont&) = delete;
   ListingFont& operator=(const ListingFont&) = delete;
@@ -53,6 +71,7 @@ class ListingFont {
     double advancePerEm = 0;
     double capHeightPerEm = 0;
     std::vector<std::uint16_t> glyphs;  // by character, read from the font's own map
+    Metrics metrics;
   };
   static LoadedFace Load(const char* file);
 

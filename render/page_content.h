@@ -11,6 +11,7 @@ namespace vorn::render {
 struct Fill {
   double x = 0, y = 0, width = 0, height = 0;
   double gray = 0;
+  bool operator==(const Fill&) const = default;
 };
 
 // The font glyphs are drawn in: each advances by `advance`, and stands

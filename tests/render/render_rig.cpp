@@ -11,6 +11,7 @@
 #include "engine/listing/formatter.h"
 #include "render/pcl_interpreter.h"
 #include "render/pdf_writer.h"
+#include "tests/render/cairo_pdf_writer.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recording_spooler.h"
 #include "tests/support/utf8_of.h"
@@ -83,17 +84,32 @@ std::vector<PageContent> Pages(const std::string& bytes, const Paper& paper,
   return sink.pages;
 }
 
-std::string Pdf(const std::string& bytes, const Paper& paper) {
+namespace {
+
+template <class Writer>
+std::string PdfBy(const std::string& bytes, const Paper& paper, const std::string& title) {
   std::string pdf;
-  PdfWriter writer([&](const unsigned char* data, std::size_t size) {
-    pdf.append(reinterpret_cast<const char*>(data), size);
-    return true;
-  });
+  Writer writer(
+      [&](const unsigned char* data, std::size_t size) {
+        pdf.append(reinterpret_cast<const char*>(data), size);
+        return true;
+      },
+      title);
   PclInterpreter interpreter(paper, &writer);
   interpreter.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   interpreter.Finish();
   writer.Finish();
   return pdf;
+}
+
+}  // namespace
+
+std::string Pdf(const std::string& bytes, const Paper& paper, const std::string& title) {
+  return PdfBy<PdfWriter>(bytes, paper, title);
+}
+
+std::string CairoPdf(const std::string& bytes, const Paper& paper) {
+  return PdfBy<CairoPdfWriter>(bytes, paper, {});
 }
 
 std::string RunTool(const std::vector<std::string>& argv) {

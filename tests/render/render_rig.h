@@ -30,8 +30,11 @@ std::string WithTextLength(std::string bytes, int linesPerPage);
 std::vector<PageContent> Pages(const std::string& bytes, const Paper& paper,
                                std::size_t chunkSize = 4096);
 
-// The PDF of bytes on paper.
-std::string Pdf(const std::string& bytes, const Paper& paper);
+// The PDF of bytes on paper, with the title given.
+std::string Pdf(const std::string& bytes, const Paper& paper, const std::string& title = {});
+// The same pages drawn by cairo's PDF writer, as the renderer wrote them
+// before.
+std::string CairoPdf(const std::string& bytes, const Paper& paper);
 
 // Runs a program with arguments and returns its standard output; the test
 // fails when it exits otherwise than with status 0.

@@ -119,6 +119,17 @@ def wait_for_job(job_id, states=("completed", "aborted", "canceled")):
     fail(f"job {job_id} did not end")
 
 
+# The header's date and time, with the blanks around it: a listing made a
+# minute later shows another time, and its blanks take up the difference.
+HEADER_DATE = re.compile(rb" +[A-Z][a-z]+day, [A-Z][a-z]+ \d+, \d{4},? +at +\d+:\d\d [AP]M +")
+
+
+def without_dates(listing):
+    """The listing with every header's date and time left out, so that the
+    server's listing and the console's compare across a minute's turn."""
+    return HEADER_DATE.sub(b" <date> ", listing)
+
+
 def listing_of(vornprint, text, title):
     """The console program's listing of text, whose header shows title: the
     text is written to the file of that path (the console shows a file's
@@ -471,9 +482,9 @@ def case_listing(server, args, root):
                  jobname=path, docname=path, copies=2, orientation=4, pitch="full")
     if wait_for_job(job) != "completed":
         fail("the listing job did not complete")
-    got = only_output(server)
+    got = without_dates(only_output(server))
     # Letter's page size command right after the listing's reset, each copy.
-    copy = expected_one[:2] + b"\x1b&l2A" + expected_one[2:]
+    copy = without_dates(expected_one[:2] + b"\x1b&l2A" + expected_one[2:])
     if got != copy * 2:
         fail(f"the device got {len(got)} bytes, not the two copies of the console's listing "
              f"({2 * len(copy)} bytes); first difference at "
@@ -495,8 +506,8 @@ def case_listing(server, args, root):
     job = submit("print-pages.test", filename=path, format="text/plain", jobname=path, pages="2-3")
     if wait_for_job(job) != "completed":
         fail("the page range job did not complete")
-    got = only_output(server)
-    if got != expected[:2] + b"\x1b&l2A" + expected[2:]:
+    got = without_dates(only_output(server))
+    if got != without_dates(expected[:2] + b"\x1b&l2A" + expected[2:]):
         fail(f"the device got {len(got)} bytes, not the console's pages 2 to 3 ({len(expected)} bytes)")
 
     # A range past the listing's last page prints nothing: the job aborts.
@@ -570,8 +581,8 @@ def case_concurrent(server, args, root):
     for job in ids:
         if wait_for_job(job) != "completed":
             fail(f"job {job} did not complete")
-    got = sorted(outputs(server).values())
-    want = sorted(e[:2] + b"\x1b&l2A" + e[2:] for e in expected)
+    got = sorted(without_dates(o) for o in outputs(server).values())
+    want = sorted(without_dates(e[:2] + b"\x1b&l2A" + e[2:]) for e in expected)
     if len(got) != 20:
         fail(f"{len(got)} jobs at the device")
     for n, (g, w) in enumerate(zip(got, want)):
