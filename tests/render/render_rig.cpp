@@ -32,8 +32,12 @@ class Collect final : public PageSink {
 
 }  // namespace
 
-std::string ListingBytes(const std::string& content, ListingOptions options,
-                         const JobSettings& settings) {
+namespace {
+
+// The engine's listing of content with the settings, its layout fitted to
+// paper where one is given.
+std::string Listed(const std::string& content, ListingOptions options, const JobSettings& settings,
+                   const Paper* paper) {
   FixedPrinterList printers({"Printer"}, 0);
   RecordingSpooler spooler;
   FixedClock clock(2003, 3, 5, 14, 7);
@@ -41,25 +45,23 @@ std::string ListingBytes(const std::string& content, ListingOptions options,
   files.files["/src/a.txt"].bytes = content;
   PageLayout layout;
   FillLayoutFromTable(options.Compressed, options.Landscape, layout);
+  if (paper != nullptr) FitLayoutToPaper(*paper, options.Compressed, options.Landscape, layout);
   options.PrinterIndex = 0;
   VornListProcess("/src/a.txt", options, layout, {printers, spooler, clock, files},
                   {std::nullopt, {SendAs::kAutomatic, std::nullopt, settings}});
   return spooler.Bytes();
 }
 
+}  // namespace
+
+std::string ListingBytes(const std::string& content, ListingOptions options,
+                         const JobSettings& settings) {
+  return Listed(content, options, settings, nullptr);
+}
+
 std::string ListingBytesFor(const std::string& content, ListingOptions options,
                             const Paper& paper) {
-  FixedPrinterList printers({"Printer"}, 0);
-  RecordingSpooler spooler;
-  FixedClock clock(2003, 3, 5, 14, 7);
-  MemoryFileOpener files;
-  files.files["/src/a.txt"].bytes = content;
-  PageLayout layout;
-  FillLayoutFromTable(options.Compressed, options.Landscape, layout);
-  FitLayoutToPaper(paper, options.Compressed, options.Landscape, layout);
-  options.PrinterIndex = 0;
-  VornListProcess("/src/a.txt", options, layout, {printers, spooler, clock, files});
-  return spooler.Bytes();
+  return Listed(content, options, {}, &paper);
 }
 
 std::string WithTextLength(std::string bytes, int linesPerPage) {
