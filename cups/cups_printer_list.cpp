@@ -13,15 +13,13 @@ std::string LpstatName(const cups_dest_t& dest) {
   return name;
 }
 
-// Names compare as CUPS compares them: A to Z in either case, whatever the
-// locale.
-bool SameName(const char* a, const char* b) { return EqualsIgnoringAsciiCase(a, b); }
-
 // The same destination: the same queue, and the same instance or none.
 bool SameDestination(const cups_dest_t& a, const cups_dest_t& b) {
-  if (!SameName(a.name, b.name)) return false;
+  // Names compare as CUPS compares them: A to Z in either case, whatever
+  // the locale.
+  if (!EqualsIgnoringAsciiCase(a.name, b.name)) return false;
   if (a.instance == nullptr || b.instance == nullptr) return a.instance == b.instance;
-  return SameName(a.instance, b.instance);
+  return EqualsIgnoringAsciiCase(a.instance, b.instance);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/fuzz_settings.h"
+
 #include "engine/job/uprnraw.h"
 #include "engine/listing/text_run.h"
 #include "tests/reliability/engine_harness.h"
@@ -66,23 +68,8 @@ Decoded Decode(const std::uint8_t* data, std::size_t size) {
   std::size_t used = size < 4 ? size : 4;
   for (std::size_t i = 0; i < used; ++i) head[i] = data[i];
   Decoded d;
+  d.settings = vorn::reference::SettingsFromBytes(head[0], head[1]);
   Settings& s = d.settings;
-  s.window = head[0] & 1;
-  s.landscape = head[0] & 2;
-  s.compressed = !(head[0] & 4);
-  s.linesPerInch = head[0] & 8 ? 6 : 8;
-  s.ibmSymbolSet = !(head[0] & 16);
-  if (s.window) {
-    // The window program: bar height 1 to 6; the line-printer face only with
-    // compressed pitch; bars may be turned off; no colour switch.
-    s.barHeight = 1 + (head[1] & 7) % 6;
-    s.linePrinterFont = s.compressed && (head[0] & 32);
-    s.printBars = !(head[0] & 64);
-  } else {
-    // The console program: bar height 2, or 1 by its switch; colour by switch.
-    s.barHeight = head[1] & 1 ? 1 : 2;
-    s.color = head[0] & 128;
-  }
   d.path = vorn::reference::kPaths[(head[1] >> 3) % vorn::reference::kPathCount];
   d.hour = head[2] % 24;
   d.minute = head[3] % 60;

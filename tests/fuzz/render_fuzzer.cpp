@@ -25,6 +25,7 @@
 #include "render/page_content.h"
 #include "render/page_index.h"
 #include "render/pcl_interpreter.h"
+#include "tests/fuzz/fuzz_settings.h"
 #include "tests/reliability/engine_harness.h"
 
 namespace {
@@ -151,20 +152,7 @@ std::vector<PageContent> IndexedPages(const vorn::Paper& paper, const std::strin
 // the two programs can produce).
 std::string Listing(const std::uint8_t* head, const std::string& file) {
   static vorn::reference::EngineHarness* harness = new vorn::reference::EngineHarness;
-  vorn::reference::Settings s;
-  s.window = head[0] & 1;
-  s.landscape = head[0] & 2;
-  s.compressed = !(head[0] & 4);
-  s.linesPerInch = head[0] & 8 ? 6 : 8;
-  s.ibmSymbolSet = !(head[0] & 16);
-  if (s.window) {
-    s.barHeight = 1 + (head[1] & 7) % 6;
-    s.linePrinterFont = s.compressed && (head[0] & 32);
-    s.printBars = !(head[0] & 64);
-  } else {
-    s.barHeight = head[1] & 1 ? 1 : 2;
-    s.color = head[0] & 128;
-  }
+  const vorn::reference::Settings s = vorn::reference::SettingsFromBytes(head[0], head[1]);
   const vorn::reference::Moment moment = harness->Fix(2003, 3, 5, 14, 7);
   try {
     harness->List(file, s, "/src/listing.txt", moment);
